@@ -1,0 +1,163 @@
+#include "DzOdeum.h"
+
+#include "platform/Clock.h"
+#include "platform/SpeakerHardware.h"
+
+namespace {
+
+constexpr quint32 TimerClock = 1193181;
+constexpr quint16 Channel2Port = 0x42;
+constexpr quint16 CommandPort = 0x43;
+constexpr quint16 ControlPort = 0x61;
+constexpr quint8 SquareWaveOnChannel2 = 0xB6;
+constexpr quint8 SpeakerBits = 0x03;
+constexpr quint16 LowestSounded = 40;
+constexpr quint16 HighestSounded = 5000;
+constexpr quint16 RestFrequency = 1;
+
+using Note = TDzBeeper::Note;
+
+QList<Note> eachLasting(std::initializer_list<quint16> frequencies, qint32 duration)
+{
+    QList<Note> notes;
+    for (quint16 frequency : frequencies)
+        notes.append({frequency, duration});
+    return notes;
+}
+
+} // namespace
+
+TDzBeeper::TDzBeeper(QObject *AOwner, Clock &clock, SpeakerHardware &speaker)
+    : QObject(AOwner)
+    , FClock(clock)
+    , FSpeaker(speaker)
+{
+    setObjectName(QStringLiteral("DzBeeper"));
+    FIsNTPlatform = DetectNTPlatform();
+    FBeatDuration = bd_1000;
+    FBeatLength = 1000;
+    FDefaultSound = psOK;
+}
+
+void TDzBeeper::SetBeatDuration(TBeatDuration value)
+{
+    if (value == FBeatDuration)
+        return;
+    static constexpr qint32 Lengths[] = {500, 1000, 1500, 2000};
+    FBeatDuration = value;
+    FBeatLength = Lengths[value];
+}
+
+void TDzBeeper::Play()
+{
+    PlayPreset(FDefaultSound);
+}
+
+void TDzBeeper::PlayPreset(TPresetSound sound)
+{
+    for (const Note &note : PresetNotes(sound))
+        Tone(note.frequency, note.duration);
+}
+
+void TDzBeeper::Rest(qint32 Duration)
+{
+    Tone(RestFrequency, Duration);
+}
+
+QList<Note> TDzBeeper::PresetNotes(TPresetSound sound)
+{
+    constexpr quint16 rest = RestFrequency;
+    switch (sound) {
+    case psOK:
+        return {{932, 100}, {988, 100}, {1046, 100}};
+    case psError:
+        return {{92, 150}, {rest, 200}, {65, 500}};
+    case psWelcome:
+        return {{932, 100}, {988, 100}, {1046, 100}, {rest, 100}, {1046, 100}, {988, 100}, {932, 100}};
+    case psEmergency:
+        return eachLasting({698, 494, 698, 494, 698, 494, 698, 494}, 200);
+    case psWrong:
+        return {{261, 150}, {247, 50}, {233, 50}, {220, 50}, {207, 50}, {196, 50}, {189, 50},
+                {174, 50}, {165, 50}, {155, 50}, {149, 50}, {138, 50}, {131, 100}, {65, 200}};
+    case psCall:
+        return {{196, 650}, {rest, 100}, {165, 500}};
+    case psOfficial:
+        return {{196, 200}, {rest, 50}, {196, 200}, {rest, 50}, {196, 200}, {rest, 50},
+                {165, 700}, {rest, 100}, {261, 200}, {rest, 50}, {261, 200}, {rest, 50},
+                {261, 200}, {rest, 50}, {131, 700}};
+    case psDaze:
+        return eachLasting({329, 311, 293, 311, 329, 311, 293, 311, 329, 311, 293, 311}, 100);
+    case psFall:
+        return eachLasting({329, 311, 293, 311, 349, 329, 311, 329, 370, 349, 329, 349}, 100);
+    case psChord:
+        return eachLasting({494, 466, 440, 415, 392, 370, 349, 329, 311, 293, 277, 261}, 80);
+    case psWhisle:
+        return eachLasting({523, 698, 784, 1046}, 80);
+    case psHanging:
+        return eachLasting({784, 1046, 830, 1109, 880, 1174, 932, 1244, 988, 1318, 1046, 1397}, 80);
+    case psClimb:
+        return eachLasting({261, 277, 293, 311, 329, 349, 370, 392, 415, 440, 466, 494}, 80);
+    }
+    return {};
+}
+
+void TDzBeeper::Tone(quint16 Frequency, qint32 Duration)
+{
+    if (Frequency == RestFrequency) {
+        WaitPumping(Duration);
+        return;
+    }
+    if (FIsNTPlatform) {
+        FSpeaker.systemBeep(Frequency, Duration);
+        return;
+    }
+    SpeakerOn(Frequency);
+    WaitPumping(Duration);
+    SpeakerOff();
+}
+
+void TDzBeeper::WaitPumping(qint32 Duration)
+{
+    if (Duration <= 0)
+        return;
+    const quint32 wanted = static_cast<quint32>(Duration);
+    const quint32 start = FClock.tickCount();
+    // The unsigned difference stays right across the counter's wrap. The wait
+    // sleeps until an event or the deadline, so a ringing alarm costs no CPU.
+    for (quint32 elapsed = 0; elapsed < wanted; elapsed = FClock.tickCount() - start)
+        FClock.waitForEvents(wanted - elapsed);
+}
+
+void TDzBeeper::SpeakerOn(quint16 Frequency)
+{
+    if (Frequency < LowestSounded || Frequency > HighestSounded)
+        return;
+    const quint32 divisor = TimerClock / Frequency;
+    const quint8 status = PortIn(ControlPort);
+    if ((status & SpeakerBits) == 0) {
+        PortOut(ControlPort, status | SpeakerBits);
+        PortOut(CommandPort, SquareWaveOnChannel2);
+    }
+    PortOut(Channel2Port, divisor & 0xFF);
+    PortOut(Channel2Port, (divisor >> 8) & 0xFF);
+}
+
+void TDzBeeper::SpeakerOff()
+{
+    PortOut(ControlPort, PortIn(ControlPort) & 0xFC);
+}
+
+quint8 TDzBeeper::PortIn(quint16 Port)
+{
+    return FSpeaker.portIn(Port);
+}
+
+void TDzBeeper::PortOut(quint16 Port, quint8 Value)
+{
+    FSpeaker.portOut(Port, Value);
+}
+
+bool TDzBeeper::DetectNTPlatform() const
+{
+    return FSpeaker.systemIsNT();
+}

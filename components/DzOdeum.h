@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+
+class Clock;
+class SpeakerHardware;
+
+// A non-visual speaker component: thirteen short preset melodies, played
+// note by note on the PC speaker (or the system beep on Windows NT), with the
+// windows kept alive while it plays.
+class TDzBeeper : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(TBeatDuration BeatDuration READ BeatDuration WRITE SetBeatDuration)
+    Q_PROPERTY(TPresetSound DefaultSound READ DefaultSound WRITE SetDefaultSound)
+
+public:
+    enum TPresetSound : quint8 {
+        psOK,
+        psError,
+        psWelcome,
+        psEmergency,
+        psWrong,
+        psCall,
+        psOfficial,
+        psDaze,
+        psFall,
+        psChord,
+        psWhisle,
+        psHanging,
+        psClimb
+    };
+    Q_ENUM(TPresetSound)
+
+    enum TBeatDuration : quint8 { bd_500, bd_1000, bd_1500, bd_2000 };
+    Q_ENUM(TBeatDuration)
+
+    struct Note
+    {
+        quint16 frequency;
+        qint32 duration;
+    };
+
+    // The constructor is the component's Create.
+    TDzBeeper(QObject *AOwner, Clock &clock, SpeakerHardware &speaker);
+
+    TBeatDuration BeatDuration() const { return FBeatDuration; }
+    void SetBeatDuration(TBeatDuration value);
+    int BeatLength() const { return FBeatLength; }
+    TPresetSound DefaultSound() const { return FDefaultSound; }
+    void SetDefaultSound(TPresetSound value) { FDefaultSound = value; }
+    bool IsNTPlatform() const { return FIsNTPlatform; }
+
+    void Play();
+    void PlayPreset(TPresetSound sound);
+    void Rest(qint32 Duration);
+
+    // The notes of a preset; none for an ordinal past psClimb.
+    static QList<Note> PresetNotes(TPresetSound sound);
+
+    void Tone(quint16 Frequency, qint32 Duration);
+    void WaitPumping(qint32 Duration);
+    void SpeakerOn(quint16 Frequency);
+    void SpeakerOff();
+    quint8 PortIn(quint16 Port);
+    void PortOut(quint16 Port, quint8 Value);
+    bool DetectNTPlatform() const;
+
+private:
+    Clock &FClock;
+    SpeakerHardware &FSpeaker;
+    bool FIsNTPlatform = false;
+    TBeatDuration FBeatDuration = bd_1000;
+    qint32 FBeatLength = 1000;
+    TPresetSound FDefaultSound = psOK;
+};

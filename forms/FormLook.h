@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QFrame;
+class QPushButton;
+class QWidget;
+
+// The designed look the three windows share: the Windows-era colours, the
+// fonts with metric-compatible fallbacks, the sunken panels and the buttons
+// with glyphs.
+namespace FormLook {
+
+inline const QColor Maroon{0x80, 0x00, 0x00};
+inline const QColor Yellow{0xFF, 0xFF, 0x00};
+inline const QColor Lime{0x00, 0xFF, 0x00};
+
+// family is the designed one; Liberation Sans takes its place where it is
+// missing, keeping the widths the layout was drawn for.
+QFont designFont(const QString &family, int pixelHeight, bool bold);
+
+void setBackground(QWidget *widget, const QColor &colour);
+void setTextColour(QWidget *widget, const QColor &colour);
+void setFieldColour(QWidget *widget, const QColor &colour);
+
+// A panel with lowered inner and outer bevels.
+QFrame *makePanel(QWidget *parent, const QColor &colour);
+
+QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
+                             const QRect &geometry);
+
+// The whole virtual desktop, all screens together.
+QRect desktopRect();
+
+} // namespace FormLook
+
+namespace FormLook {
+
+// Puts the window's outer right edge on the desktop's right edge at the given
+// top. The window manager's frame is known only after mapping, so the place
+// is taken again once the event loop has turned.
+void placeAtRightEdge(QWidget *window, int top);
+
+} // namespace FormLook

@@ -1,0 +1,397 @@
+#include "Unit1.h"
+
+#include "FormLook.h"
+#include "Unit2.h"
+#include "pomoc.h"
+#include "platform/Clock.h"
+#include "platform/ScreenWake.h"
+#include "platform/ShellOpen.h"
+#include "platform/TickTimer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSortFilterProxyModel>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+TForm1 *Form1 = nullptr;
+
+const QString TForm1::ExeFilter = QStringLiteral("Pliki EXE\u02D9 (*)");
+const QString TForm1::AnyFilter = QStringLiteral("Dowolne pliki (*)");
+
+namespace {
+
+const QString Caption = QStringLiteral("Godzinarz wer. 1.1");
+const QString ApplicationTitle = QStringLiteral("Godzinarz");
+
+void showError(QWidget *owner, const QString &text, const QString &caption)
+{
+    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+// Under "Pliki EXE˙" the dialog lists folders, *.exe files and, since most
+// systems give programs no ending, every file the user may execute.
+class ExecutableFilter : public QSortFilterProxyModel
+{
+public:
+    explicit ExecutableFilter(QFileDialog *dialog)
+        : QSortFilterProxyModel(dialog)
+        , FDialog(dialog)
+    {
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        if (FDialog->selectedNameFilter() != TForm1::ExeFilter)
+            return true;
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0
+               || info.isExecutable();
+    }
+
+private:
+    QFileDialog *FDialog;
+};
+
+qint64 wallSecond(const QDateTime &moment)
+{
+    // Wall-clock seconds, as the clock on the desk shows them: a daylight-
+    // saving change is a jump in this count like any other clock change.
+    return moment.date().toJulianDay() * 86400 + moment.time().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+TForm1::TForm1(const Platform &platform)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , FPlatform(platform)
+{
+    setWindowTitle(Caption);
+    resize(343, 193);
+    FormLook::setBackground(this, FormLook::Maroon);
+    setFont(FormLook::designFont(QStringLiteral("Arial"), 11, true));
+
+    buildActionPanel();
+    buildPathPanel();
+    buildModePanel();
+
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    top->addWidget(Panel3, 1);
+    top->addWidget(Panel1);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addLayout(top, 1);
+    outer->addWidget(Panel2);
+
+    Timer1 = new TickTimer(FPlatform.clock, this);
+    connect(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
+    buildOpenDialog();
+    setTabOrder();
+
+    FormCreate();
+}
+
+void TForm1::buildActionPanel()
+{
+    Panel1 = FormLook::makePanel(this, FormLook::Maroon);
+    Panel1->setFixedWidth(103);
+    OKbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&OK"), QStringLiteral(":/glyphs/ok.svg"),
+                                      QRect(12, 10, 79, 26));
+    Pomocbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Pomoc"),
+                                         QStringLiteral(":/glyphs/help.svg"), QRect(12, 42, 79, 26));
+    Koniecbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Koniec"),
+                                          QStringLiteral(":/glyphs/exit.svg"), QRect(12, 74, 79, 26));
+    connect(OKbtn, &QPushButton::clicked, this, &TForm1::OKbtnClick);
+    connect(Pomocbtn, &QPushButton::clicked, this, &TForm1::PomocbtnClick);
+    connect(Koniecbtn, &QPushButton::clicked, this, &TForm1::KoniecbtnClick);
+}
+
+void TForm1::buildPathPanel()
+{
+    const QFont labelFont = FormLook::designFont(QStringLiteral("MS Sans Serif"), 11, true);
+    Panel2 = FormLook::makePanel(this, FormLook::Maroon);
+    Panel2->setFixedHeight(84);
+
+    Bevel1 = new QFrame(Panel2);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(8, 7, 329, 70);
+
+    Pliklbl = new QLabel(QStringLiteral("Wybrany plik wykonywalny :"), Panel2);
+    Pliklbl->setGeometry(32, 16, 160, 13);
+    Pliklbl->setFont(labelFont);
+    FormLook::setTextColour(Pliklbl, FormLook::Yellow);
+
+    Notkalbl = new QLabel(QStringLiteral("Notka komunikatu :"), Panel2);
+    Notkalbl->setGeometry(104, 16, 112, 13);
+    Notkalbl->setFont(labelFont);
+    FormLook::setTextColour(Notkalbl, FormLook::Lime);
+
+    Edit1 = new QLineEdit(QStringLiteral("Anonim"), Panel2);
+    Edit1->setGeometry(32, 40, 201, 22);
+    FormLook::setFieldColour(Edit1, Qt::white);
+
+    Otworzbtn = FormLook::makeGlyphButton(Panel2, QStringLiteral("Ot&wórz"),
+                                          QStringLiteral(":/glyphs/open.svg"), QRect(240, 38, 73, 26));
+    Otworzbtn->setFont(labelFont);
+    connect(Otworzbtn, &QPushButton::clicked, this, &TForm1::OtworzbtnClick);
+
+    Edit2 = new QLineEdit(QStringLiteral("O 14.00 pobierz z kasy 13 -tkę"), Panel2);
+    Edit2->setGeometry(72, 40, 201, 22);
+    FormLook::setFieldColour(Edit2, FormLook::Lime);
+}
+
+void TForm1::buildModePanel()
+{
+    Panel3 = FormLook::makePanel(this, FormLook::Maroon);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Rodzaj i czas alarmu "), Panel3);
+    GroupBox1->setGeometry(8, 8, 225, 92);
+    GroupBox1->setFont(FormLook::designFont(QStringLiteral("MS Sans Serif"), 11, true));
+    FormLook::setTextColour(GroupBox1, FormLook::Yellow);
+
+    Label1 = new QLabel(QStringLiteral("Czas alarmu:"), GroupBox1);
+    Label1->setGeometry(32, 64, 73, 13);
+
+    RadioButton1 = new QRadioButton(QStringLiteral("Wykonanie pliku systemowego"), GroupBox1);
+    RadioButton1->setGeometry(8, 18, 201, 17);
+    RadioButton1->setChecked(true);
+    connect(RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
+
+    RadioButton2 = new QRadioButton(QStringLiteral("Pokaz komunikatu "), GroupBox1);
+    RadioButton2->setGeometry(8, 40, 193, 17);
+    connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
+
+    TimePicker = new QTimeEdit(GroupBox1);
+    TimePicker->setGeometry(120, 59, 90, 21);
+    TimePicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    FormLook::setFieldColour(TimePicker, FormLook::Yellow);
+}
+
+void TForm1::buildOpenDialog()
+{
+    OpenDialog1 = new QFileDialog(this, QStringLiteral("Otwarcie pliku wykonywalnego"));
+    // The Qt dialog everywhere: it speaks Polish and it can list executables.
+    OpenDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setProxyModel(new ExecutableFilter(OpenDialog1));
+    OpenDialog1->setNameFilters({QStringLiteral("Pliki wykonywalne (.EXE) (*.exe)"),
+                                 QStringLiteral("Dowolne pliki (*.*) (*)")});
+    connect(OpenDialog1, &QFileDialog::filterSelected, OpenDialog1, [this] {
+        static_cast<ExecutableFilter *>(OpenDialog1->proxyModel())->invalidate();
+    });
+}
+
+void TForm1::setTabOrder()
+{
+    QWidget::setTabOrder(OKbtn, Pomocbtn);
+    QWidget::setTabOrder(Pomocbtn, Koniecbtn);
+    QWidget::setTabOrder(Koniecbtn, Edit1);
+    QWidget::setTabOrder(Edit1, Otworzbtn);
+    QWidget::setTabOrder(Otworzbtn, Edit2);
+    QWidget::setTabOrder(Edit2, RadioButton1);
+    QWidget::setTabOrder(RadioButton1, RadioButton2);
+    QWidget::setTabOrder(RadioButton2, TimePicker);
+}
+
+void TForm1::FormCreate()
+{
+    placeOnDesktop();
+    RadioButton1->setChecked(true);
+    RadioButton2->setChecked(false);
+    Edit1->show();
+    Pliklbl->show();
+    Edit2->hide();
+    Notkalbl->hide();
+    Timer1->setEnabled(false);
+    TimePicker->setTime(FPlatform.clock.localNow().time());
+    TimePicker->setFocus();
+}
+
+void TForm1::placeOnDesktop()
+{
+    FormLook::placeAtRightEdge(this, FormLook::desktopRect().height() / 2);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Restoring from the taskbar is spontaneous and keeps the user's place.
+    if (!event->spontaneous())
+        placeOnDesktop();
+}
+
+void TForm1::RadioButton1Click()
+{
+    RadioButton2->setChecked(false);
+    Otworzbtn->show();
+    Edit1->show();
+    Pliklbl->show();
+    Edit2->hide();
+    Notkalbl->hide();
+}
+
+void TForm1::RadioButton2Click()
+{
+    RadioButton1->setChecked(false);
+    Otworzbtn->hide();
+    Edit1->hide();
+    Pliklbl->hide();
+    Edit2->show();
+    Notkalbl->show();
+}
+
+void TForm1::OtworzbtnClick()
+{
+    OpenDialog1->setNameFilters({ExeFilter, AnyFilter});
+    OpenDialog1->selectNameFilter(ExeFilter);
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return;
+    const QStringList chosen = OpenDialog1->selectedFiles();
+    if (chosen.isEmpty())
+        return;
+    Edit1->setText(QDir::toNativeSeparators(chosen.first()));
+    Edit1->repaint();
+}
+
+void TForm1::KoniecbtnClick()
+{
+    QCoreApplication::exit(0);
+}
+
+void TForm1::PomocbtnClick()
+{
+    Form3->exec();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    FormClose(event);
+}
+
+void TForm1::FormClose(QCloseEvent *event)
+{
+    // Closing the main window ends the program even while the reminder
+    // window is up; exit() leaves every running event loop.
+    event->accept();
+    QCoreApplication::exit(0);
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // The taskbar button of the minimized program reads just "Godzinarz".
+    if (event->type() == QEvent::WindowStateChange)
+        setWindowTitle(isMinimized() ? ApplicationTitle : Caption);
+    QWidget::changeEvent(event);
+}
+
+void TForm1::OKbtnClick()
+{
+    if (RadioButton1->isChecked())
+        ArmFileAlarm();
+    if (RadioButton2->isChecked())
+        ArmMessageAlarm();
+}
+
+void TForm1::ArmFileAlarm()
+{
+    if (Edit1->text().isEmpty()) {
+        showError(this,
+                  QStringLiteral("Proszę wybierz plik lub dokonaj zmiany opcji na \"Pokaz komunikatu\" "),
+                  QStringLiteral("Nie wybrano żadnego pliku wykonywalnego"));
+        Edit1->setFocus();
+        return;
+    }
+    startWatch(1000);
+}
+
+void TForm1::ArmMessageAlarm()
+{
+    if (Edit2->text().isEmpty()) {
+        showError(this, QStringLiteral("Proszę wpisz....\u02D9"), QStringLiteral("Brak tekstu komunikatu"));
+        Edit2->setFocus();
+        return;
+    }
+    startWatch(800);
+}
+
+void TForm1::startWatch(int intervalMs)
+{
+    showMinimized();
+    FWatchedSince = FPlatform.clock.localNow();
+    FAlarmFired = false;
+    Timer1->setInterval(intervalMs);
+    Timer1->setEnabled(true);
+}
+
+bool TForm1::alarmSecondInSpan(const QDateTime &from, const QDateTime &to, const QTime &alarm)
+{
+    const qint64 first = wallSecond(from);
+    const qint64 last = wallSecond(to);
+    if (last <= first)
+        return false;
+    const qint64 alarmOfDay = alarm.hour() * 3600 + alarm.minute() * 60 + alarm.second();
+    qint64 next = first - first % 86400 + alarmOfDay;
+    if (next <= first)
+        next += 86400;
+    return next <= last;
+}
+
+void TForm1::Timer1Timer()
+{
+    const QDateTime now = FPlatform.clock.localNow();
+    const bool due = !FAlarmFired && alarmSecondInSpan(FWatchedSince, now, TimePicker->time());
+    FWatchedSince = now;
+    if (!due)
+        return;
+    // Marked before anything that dispatches events, so that ticks arriving
+    // inside the wake-up, a message box or the reminder never fire again.
+    FAlarmFired = true;
+    WakeScreen();
+    if (RadioButton1->isChecked()) {
+        ExecuteFile(Edit1->text());
+        close();
+    } else {
+        Form2->ShowModal();
+    }
+}
+
+void TForm1::WakeScreen()
+{
+    QCoreApplication::processEvents();
+    FPlatform.screen.wake();
+}
+
+void TForm1::ExecuteFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || file.isDir()) {
+        showError(nullptr, QStringLiteral("Nie widzę pliku \"") + path + QStringLiteral("\" "),
+                  QStringLiteral("Komunikat\u02D9"));
+        return;
+    }
+    Timer1->setEnabled(false);
+    if (!FPlatform.shell.open(file.absoluteFilePath()))
+        showError(nullptr, QStringLiteral("Nie udało się otworzyć pliku \"") + path + QStringLiteral("\" "),
+                  QStringLiteral("Komunikat\u02D9"));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+
+#include "platform/Platform.h"
+
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimeEdit;
+class TickTimer;
+
+// The main window: the alarm's mode, time, file and message, and the watch
+// that fires the alarm at its second.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(const Platform &platform);
+
+    QFrame *Panel1;
+    QFrame *Panel2;
+    QFrame *Panel3;
+    QGroupBox *GroupBox1;
+    QRadioButton *RadioButton1;
+    QRadioButton *RadioButton2;
+    QLabel *Label1;
+    QTimeEdit *TimePicker;
+    QPushButton *OKbtn;
+    QPushButton *Pomocbtn;
+    QPushButton *Koniecbtn;
+    QFrame *Bevel1;
+    QLabel *Pliklbl;
+    QLineEdit *Edit1;
+    QPushButton *Otworzbtn;
+    QLabel *Notkalbl;
+    QLineEdit *Edit2;
+    TickTimer *Timer1;
+    QFileDialog *OpenDialog1;
+
+    void FormCreate();
+    void FormClose(QCloseEvent *event);
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void OtworzbtnClick();
+    void KoniecbtnClick();
+    void PomocbtnClick();
+    void OKbtnClick();
+    void ArmFileAlarm();
+    void ArmMessageAlarm();
+    void Timer1Timer();
+    void WakeScreen();
+    void ExecuteFile(const QString &path);
+
+    // True when some second of the day equal to alarm's lies in the wall-clock
+    // span (from, to], at one-second resolution, midnight included. A clock
+    // that went back gives an empty span.
+    static bool alarmSecondInSpan(const QDateTime &from, const QDateTime &to, const QTime &alarm);
+
+    static const QString ExeFilter;
+    static const QString AnyFilter;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildActionPanel();
+    void buildPathPanel();
+    void buildModePanel();
+    void buildOpenDialog();
+    void setTabOrder();
+    void placeOnDesktop();
+    void startWatch(int intervalMs);
+
+    Platform FPlatform;
+    // Start of the span the next tick examines, and whether this arming has
+    // already fired: the alarm acts once per arming.
+    QDateTime FWatchedSince;
+    bool FAlarmFired = false;
+};
+
+extern TForm1 *Form1;

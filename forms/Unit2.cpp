@@ -1,0 +1,107 @@
+#include "Unit2.h"
+
+#include "FormLook.h"
+#include "Unit1.h"
+#include "components/DzOdeum.h"
+#include "platform/TickTimer.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextOption>
+#include <QVBoxLayout>
+
+TForm2 *Form2 = nullptr;
+
+TForm2::TForm2(const Platform &platform)
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                           | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+{
+    setWindowTitle(QStringLiteral("Przypominam"));
+    resize(476, 116);
+    setSizeGripEnabled(false);
+    FormLook::setBackground(this, FormLook::Maroon);
+    setFont(FormLook::designFont(QStringLiteral("Arial"), 13, true));
+
+    Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+    Memo1->setFont(FormLook::designFont(QStringLiteral("Arial"), 16, true));
+    Memo1->setFrameStyle(QFrame::NoFrame);
+    QPalette memoColours = Memo1->palette();
+    memoColours.setColor(QPalette::Base, FormLook::Maroon);
+    memoColours.setColor(QPalette::Text, FormLook::Yellow);
+    Memo1->setPalette(memoColours);
+    QTextOption centred = Memo1->document()->defaultTextOption();
+    centred.setAlignment(Qt::AlignHCenter);
+    centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->document()->setDefaultTextOption(centred);
+
+    Panel1 = FormLook::makePanel(this, FormLook::Maroon);
+    Panel1->setFixedHeight(41);
+    Zamknijbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Wyłącz alarm"),
+                                           QStringLiteral(":/glyphs/bell.svg"), QRect(168, 6, 153, 28));
+    Zamknijbtn->setAutoDefault(false);
+    connect(Zamknijbtn, &QPushButton::clicked, this, &TForm2::ZamknijbtnClick);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(Panel1);
+    QWidget::setTabOrder(Zamknijbtn, Memo1);
+
+    DzBeeper1 = new TDzBeeper(this, platform.clock, platform.speaker);
+    DzBeeper1->setObjectName(QStringLiteral("DzBeeper1"));
+}
+
+int TForm2::ShowModal()
+{
+    Memo1->setFocus();
+    return exec();
+}
+
+void TForm2::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TForm2::FormActivate()
+{
+    // Each activation runs a loop of its own; one nested in another's rest
+    // ends at its own focus test, and the outer one at its own after that.
+    do
+        Memo1->setPlainText(Form1->Edit2->text());
+    while (!AlarmCycle());
+}
+
+bool TForm2::AlarmCycle()
+{
+    DzBeeper1->Play();
+    DzBeeper1->Rest(1000);
+    // The window's own focus, so that switching to another program in the
+    // last moment of a rest cannot keep a dismissed alarm ringing.
+    if (focusWidget() != Zamknijbtn)
+        return false;
+    Form1->Timer1->setEnabled(false);
+    Form1->close();
+    return true;
+}
+
+void TForm2::ZamknijbtnClick()
+{
+    Form1->Timer1->setEnabled(false);
+    Form1->close();
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    // Only the dismiss button turns the alarm off.
+    event->ignore();
+}
+
+void TForm2::reject()
+{
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+#include "platform/Platform.h"
+
+class QFrame;
+class QPlainTextEdit;
+class QPushButton;
+class TDzBeeper;
+
+// The reminder window: the message in large letters and the alarm melody,
+// again and again, until the user turns the alarm off.
+class TForm2 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm2(const Platform &platform);
+
+    QFrame *Panel1;
+    QPushButton *Zamknijbtn;
+    TDzBeeper *DzBeeper1;
+    QPlainTextEdit *Memo1;
+
+    int ShowModal();
+    void FormActivate();
+    void ZamknijbtnClick();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    // One pass: the melody, a rest, then whether the user has turned it off.
+    bool AlarmCycle();
+};
+
+extern TForm2 *Form2;

@@ -1,0 +1,73 @@
+#include "pomoc.h"
+
+#include "FormLook.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TForm3 *Form3 = nullptr;
+
+namespace {
+
+QString helpText()
+{
+    QFile text(QStringLiteral(":/help/pomoc.txt"));
+    text.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(text.readAll());
+}
+
+} // namespace
+
+TForm3::TForm3()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Pomoc"));
+    setFixedSize(588, 264);
+    FormLook::setBackground(this, palette().color(QPalette::Button));
+    setFont(FormLook::designFont(QStringLiteral("MS Sans Serif"), 11, false));
+    const QString hint = QStringLiteral("<ESC> - zamyka to okno");
+    setToolTip(hint);
+
+    Memo1 = new QPlainTextEdit(helpText(), this);
+    Memo1->setFont(FormLook::designFont(QStringLiteral("MS Sans Serif"), 11, true));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setToolTip(hint);
+    // The window sees the keys before the memo does.
+    Memo1->installEventFilter(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Memo1);
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TForm3::FormShow()
+{
+    const QRect desktop = FormLook::desktopRect();
+    FormLook::placeAtRightEdge(this, desktop.top());
+}
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return FormKeyDown(key->key(), key->modifiers());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm3::FormKeyDown(int key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_Escape)
+        return false;
+    close();
+    return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class Clock;
+class ScreenWake;
+class ShellOpen;
+class SpeakerHardware;
+
+// The operating-system services the windows use, handed to them at start-up
+// so that tests can put fakes in their place.
+struct Platform
+{
+    Clock &clock;
+    ShellOpen &shell;
+    ScreenWake &screen;
+    SpeakerHardware &speaker;
+};

@@ -1,0 +1,56 @@
+#include "ScreenWake.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/dpms.h>
+
+namespace {
+
+void wakeX11()
+{
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                        : nullptr;
+    Display *display = x11 ? x11->display() : nullptr;
+    if (!display)
+        return;
+    XForceScreenSaver(display, ScreenSaverReset);
+    int eventBase = 0;
+    int errorBase = 0;
+    if (DPMSQueryExtension(display, &eventBase, &errorBase) && DPMSCapable(display))
+        DPMSForceLevel(display, DPMSModeOn);
+    XFlush(display);
+}
+
+bool sessionBusConfigured()
+{
+    // Without an address libdbus may try to autolaunch a bus, which can hang.
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
+}
+
+void wakeSessionScreenSaver()
+{
+    if (!sessionBusConfigured())
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    // Sent without waiting for an answer: no screensaver service means no reply.
+    bus.send(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SimulateUserActivity")));
+}
+
+} // namespace
+
+void SystemScreenWake::wake()
+{
+    wakeX11();
+    wakeSessionScreenSaver();
+}

@@ -1,0 +1,14 @@
+#include "ScreenWake.h"
+
+#include <windows.h>
+
+void SystemScreenWake::wake()
+{
+    // Tells the power manager the display is needed now, which also ends a
+    // screensaver; a zero relative move leaves the pointer where it is.
+    SetThreadExecutionState(ES_DISPLAY_REQUIRED);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof(input));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+
+// What the tone output needs from the machine: whether the system beeps for
+// it (the Windows NT family), that beep, and the PC speaker's I/O ports.
+class SpeakerHardware
+{
+public:
+    virtual ~SpeakerHardware() = default;
+
+    virtual bool systemIsNT() const = 0;
+    // Blocks for the note's length, like the system call it stands for.
+    virtual void systemBeep(quint16 frequency, qint32 duration) = 0;
+    virtual quint8 portIn(quint16 port) = 0;
+    virtual void portOut(quint16 port, quint8 value) = 0;
+};
+
+// The speaker this machine really has: the system beep on Windows, elsewhere a
+// virtual PC speaker behind the first sound device that answers.
+std::unique_ptr<SpeakerHardware> openSystemSpeaker();

@@ -1,0 +1,58 @@
+#include "TickTimer.h"
+
+#include "Clock.h"
+
+TickTimer::TickTimer(Clock &clock, QObject *parent)
+    : QObject(parent)
+    , FClock(clock)
+{
+    FTimer.setSingleShot(true);
+    FTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FTimer, &QTimer::timeout, this, &TickTimer::tick);
+}
+
+void TickTimer::setInterval(int ms)
+{
+    FInterval = qMax(1, ms);
+    if (FEnabled)
+        scheduleNextTick();
+}
+
+void TickTimer::setEnabled(bool enabled)
+{
+    FEnabled = enabled;
+    if (!enabled) {
+        FTimer.stop();
+        return;
+    }
+    const qint64 nowMs = FClock.localNow().toMSecsSinceEpoch();
+    FOriginMs = nowMs - nowMs % 1000 + 1000 + PhaseMs;
+    scheduleNextTick();
+}
+
+qint64 TickTimer::delayToNextTick(qint64 nowMs, qint64 originMs, int intervalMs)
+{
+    if (nowMs < originMs)
+        return originMs - nowMs;
+    return intervalMs - (nowMs - originMs) % intervalMs;
+}
+
+void TickTimer::scheduleNextTick()
+{
+    const qint64 nowMs = FClock.localNow().toMSecsSinceEpoch();
+    qint64 delay = delayToNextTick(nowMs, FOriginMs, FInterval);
+    // A wall clock set back by hours would otherwise silence the timer.
+    if (delay > FInterval + 1000) {
+        FOriginMs = nowMs - nowMs % 1000 + 1000 + PhaseMs;
+        delay = delayToNextTick(nowMs, FOriginMs, FInterval);
+    }
+    FTimer.start(std::chrono::milliseconds(delay));
+}
+
+void TickTimer::tick()
+{
+    if (!FEnabled)
+        return;
+    scheduleNextTick();
+    emit timeout();
+}

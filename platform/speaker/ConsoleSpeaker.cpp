@@ -1,0 +1,54 @@
+#include "ConsoleSpeaker.h"
+
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+// The console driver's own timer clock for KIOCSOUND.
+constexpr double ConsoleTimerClock = 1193180.0;
+} // namespace
+
+ConsoleSpeaker::~ConsoleSpeaker()
+{
+    if (FConsole >= 0)
+        close(FConsole);
+}
+
+bool ConsoleSpeaker::detect()
+{
+    for (const char *path : {"/dev/tty0", "/dev/vc/0", "/dev/console"}) {
+        const int console = open(path, O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (console < 0)
+            continue;
+        // Only a real virtual terminal answers the keyboard-type query.
+        char keyboardType = 0;
+        if (ioctl(console, KDGKBTYPE, &keyboardType) == 0
+            && (keyboardType == KB_101 || keyboardType == KB_84)) {
+            FConsole = console;
+            return true;
+        }
+        close(console);
+    }
+    return false;
+}
+
+void ConsoleSpeaker::beginTone(double frequency)
+{
+    setSound(static_cast<unsigned long>(std::lround(ConsoleTimerClock / frequency)));
+}
+
+void ConsoleSpeaker::endTone()
+{
+    setSound(0);
+}
+
+void ConsoleSpeaker::setSound(unsigned long ticks)
+{
+    if (FConsole >= 0)
+        ioctl(FConsole, KIOCSOUND, ticks);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SpeakerDevice.h"
+
+// The Linux console's speaker, sounded with KIOCSOUND on a virtual terminal.
+class ConsoleSpeaker final : public SpeakerDevice
+{
+public:
+    ~ConsoleSpeaker() override;
+
+    bool detect() override;
+    void beginTone(double frequency) override;
+    void endTone() override;
+
+private:
+    void setSound(unsigned long ticks);
+
+    int FConsole = -1;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "SpeakerDevice.h"
+
+// The kernel's PC-speaker input device (pcspkr), sounded with SND_TONE.
+class EvdevSpeaker final : public SpeakerDevice
+{
+public:
+    ~EvdevSpeaker() override;
+
+    bool detect() override;
+    void beginTone(double frequency) override;
+    void endTone() override;
+
+private:
+    void sendTone(int frequency);
+
+    int FDevice = -1;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+// One way of making a steady tone: a sound server, a kernel speaker driver,
+// or nothing at all.
+class SpeakerDevice
+{
+public:
+    virtual ~SpeakerDevice() = default;
+
+    // True when the device can sound on this machine now.
+    virtual bool detect() = 0;
+    virtual void beginTone(double frequency) = 0;
+    virtual void endTone() = 0;
+};
