@@ -27,7 +27,8 @@
 
 TForm1 *Form1 = nullptr;
 
-const QString TForm1::ExeFilter = QStringLiteral("Pliki EXE\u02D9 (*)");
+const QString TForm1::ExeFilterName = QStringLiteral("Pliki EXE\u02D9");
+const QString TForm1::ExeFilter = TForm1::ExeFilterName + QStringLiteral(" (*)");
 const QString TForm1::AnyFilter = QStringLiteral("Dowolne pliki (*)");
 
 namespace {
@@ -55,7 +56,8 @@ public:
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
-        if (FDialog->selectedNameFilter() != TForm1::ExeFilter)
+        // The dialog reports the filter by its shown name, without patterns.
+        if (!FDialog->selectedNameFilter().startsWith(TForm1::ExeFilterName))
             return true;
         const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
         if (!files)

@@ -63,6 +63,7 @@ public:
     // that went back gives an empty span.
     static bool alarmSecondInSpan(const QDateTime &from, const QDateTime &to, const QTime &alarm);
 
+    static const QString ExeFilterName;
     static const QString ExeFilter;
     static const QString AnyFilter;
 

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "platform/ScreenWake.h"
+#include "platform/ShellOpen.h"
+#include "platform/SpeakerHardware.h"
+#include "platform/speaker/SpeakerDevice.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <functional>
+
+// A clock the test sets by hand. Waits dispatch what is pending and then
+// jump straight to their deadline, so a one-second rest takes no time.
+class FakeClock final : public Clock
+{
+public:
+    QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(12, 0, 0));
+    quint32 ticks = 0;
+    // Runs inside every wait, after the pending events: a test's "meanwhile".
+    std::function<void()> duringWait;
+    int waits = 0;
+
+    QDateTime localNow() const override { return now; }
+    quint32 tickCount() const override { return ticks; }
+    void waitForEvents(quint32 maxMs) override
+    {
+        ++waits;
+        QCoreApplication::processEvents();
+        if (duringWait)
+            duringWait();
+        ticks += maxMs;
+        now = now.addMSecs(maxMs);
+    }
+};
+
+class FakeShell final : public ShellOpen
+{
+public:
+    QStringList opened;
+    bool succeeds = true;
+
+    bool open(const QString &absolutePath) override
+    {
+        opened.append(absolutePath);
+        return succeeds;
+    }
+};
+
+class FakeScreenWake final : public ScreenWake
+{
+public:
+    int wakes = 0;
+    void wake() override { ++wakes; }
+};
+
+// Port and beep traffic as the tone output produced it, in order.
+class RecordingSpeaker final : public SpeakerHardware
+{
+public:
+    struct Access
+    {
+        char kind; // 'i' port read, 'o' port write, 'b' system beep
+        quint16 port;
+        quint32 value;
+        bool operator==(const Access &) const = default;
+    };
+
+    bool nt = false;
+    quint8 control = 0;
+    QList<Access> log;
+
+    bool systemIsNT() const override { return nt; }
+    void systemBeep(quint16 frequency, qint32 duration) override
+    {
+        log.append({'b', frequency, quint32(duration)});
+    }
+    quint8 portIn(quint16 port) override
+    {
+        log.append({'i', port, 0});
+        return port == 0x61 ? control : 0;
+    }
+    void portOut(quint16 port, quint8 value) override
+    {
+        log.append({'o', port, value});
+        if (port == 0x61)
+            control = value;
+    }
+    QList<Access> writes() const
+    {
+        QList<Access> only;
+        for (const Access &access : log)
+            if (access.kind != 'i')
+                only.append(access);
+        return only;
+    }
+};
+
+// Tones as a sound device received them, stamped with the fake clock.
+class RecordingDevice final : public SpeakerDevice
+{
+public:
+    struct Event
+    {
+        double frequency; // 0 = end of tone
+        quint32 at;
+    };
+
+    explicit RecordingDevice(const FakeClock &clock)
+        : FClock(clock)
+    {
+    }
+
+    QList<Event> events;
+
+    bool detect() override { return true; }
+    void beginTone(double frequency) override { events.append({frequency, FClock.ticks}); }
+    void endTone() override { events.append({0, FClock.ticks}); }
+
+private:
+    const FakeClock &FClock;
+};
+
+struct FakePlatform
+{
+    FakeClock clock;
+    FakeShell shell;
+    FakeScreenWake screen;
+    RecordingSpeaker speaker;
+    Platform platform{clock, shell, screen, speaker};
+};

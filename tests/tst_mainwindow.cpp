@@ -1,0 +1,341 @@
+#include "support/AppWindows.h"
+#include "support/ModalWatcher.h"
+
+#include "platform/TickTimer.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsInFileModeAtTheRightEdge();
+    void switchingModesSwapsTheFields();
+    void refusedArmingShowsTheBoxAndFocusesTheField_data();
+    void refusedArmingShowsTheBoxAndFocusesTheField();
+    void armingMinimizesAndStartsTheTimer_data();
+    void armingMinimizesAndStartsTheTimer();
+    void alarmSecondInSpan_data();
+    void alarmSecondInSpan();
+    void tickFiresInFileModeOnlyOnce();
+    void missingFileIsReportedOnceThenTheProgramEnds();
+    void failedOpenIsReported();
+    void tickWithTheAlarmSecondInThePastWaits();
+    void switchedToMessageModeAfterArmingShowsTheReminder();
+    void openDialogOffersExecutablesFirstAndKeepsTextOnCancel();
+    void openDialogPutsTheChosenPathInTheField();
+};
+
+void MainWindowTest::startsInFileModeAtTheRightEdge()
+{
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Godzinarz wer. 1.1"));
+    QCOMPARE(form->size(), QSize(343, 193));
+    QVERIFY(form->RadioButton1->isChecked());
+    QVERIFY(!form->RadioButton2->isChecked());
+    QVERIFY(form->Edit1->isVisible() && form->Pliklbl->isVisible() && form->Otworzbtn->isVisible());
+    QVERIFY(!form->Edit2->isVisible() && !form->Notkalbl->isVisible());
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Anonim"));
+    QCOMPARE(form->Edit2->text(), QStringLiteral("O 14.00 pobierz z kasy 13 -tkę"));
+    QCOMPARE(form->GroupBox1->title(), QStringLiteral(" Rodzaj i czas alarmu "));
+    QVERIFY(!form->Timer1->isEnabled());
+    QCOMPARE(form->TimePicker->time(), QTime(12, 0, 0));
+    QCOMPARE(form->focusWidget(), form->TimePicker);
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    QCOMPARE(form->frameGeometry().right() + 1, desktop.width());
+    QCOMPARE(form->frameGeometry().top(), desktop.height() / 2);
+    // The panels keep their designed sizes inside the designed client area.
+    QCOMPARE(form->Panel1->geometry(), QRect(240, 0, 103, 109));
+    QCOMPARE(form->Panel2->geometry(), QRect(0, 109, 343, 84));
+    QCOMPARE(form->Panel3->geometry(), QRect(0, 0, 240, 109));
+}
+
+void MainWindowTest::switchingModesSwapsTheFields()
+{
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    form->Edit2->setText(QStringLiteral("Zadzwoń do mamy"));
+    QTest::mouseClick(form->RadioButton2, Qt::LeftButton);
+    QVERIFY(form->RadioButton2->isChecked() && !form->RadioButton1->isChecked());
+    QVERIFY(!form->Edit1->isVisible() && !form->Pliklbl->isVisible() && !form->Otworzbtn->isVisible());
+    QVERIFY(form->Edit2->isVisible() && form->Notkalbl->isVisible());
+
+    QTest::mouseClick(form->RadioButton1, Qt::LeftButton);
+    QVERIFY(form->RadioButton1->isChecked() && !form->RadioButton2->isChecked());
+    QVERIFY(form->Edit1->isVisible() && form->Pliklbl->isVisible() && form->Otworzbtn->isVisible());
+    QVERIFY(!form->Edit2->isVisible() && !form->Notkalbl->isVisible());
+    QCOMPARE(form->Edit2->text(), QStringLiteral("Zadzwoń do mamy"));
+}
+
+void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField_data()
+{
+    QTest::addColumn<bool>("messageMode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("no file") << false
+                             << "Proszę wybierz plik lub dokonaj zmiany opcji na \"Pokaz komunikatu\" "
+                             << "Nie wybrano żadnego pliku wykonywalnego";
+    QTest::newRow("no message") << true << "Proszę wpisz....\u02D9" << "Brak tekstu komunikatu";
+}
+
+void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField()
+{
+    QFETCH(bool, messageMode);
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    if (messageMode)
+        form->RadioButton2->click();
+    QLineEdit *field = messageMode ? form->Edit2 : form->Edit1;
+    field->clear();
+    ModalWatcher watcher;
+    QTest::mouseClick(form->OKbtn, Qt::LeftButton);
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(watcher.boxes[0].caption, caption);
+    QCOMPARE(watcher.boxes[0].text, text);
+    QCOMPARE(watcher.boxes[0].owner, form);
+    QCOMPARE(form->focusWidget(), field);
+    QVERIFY(!form->Timer1->isEnabled());
+    QVERIFY(!form->isMinimized());
+}
+
+void MainWindowTest::armingMinimizesAndStartsTheTimer_data()
+{
+    QTest::addColumn<bool>("messageMode");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("file") << false << "Anonim" << 1000;
+    QTest::newRow("blank file name still arms") << false << "   " << 1000;
+    QTest::newRow("message") << true << "Spotkanie" << 800;
+}
+
+void MainWindowTest::armingMinimizesAndStartsTheTimer()
+{
+    QFETCH(bool, messageMode);
+    QFETCH(QString, text);
+    QFETCH(int, interval);
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    if (messageMode)
+        form->RadioButton2->click();
+    (messageMode ? form->Edit2 : form->Edit1)->setText(text);
+    form->OKbtn->click();
+    QVERIFY(form->isMinimized());
+    QVERIFY(form->Timer1->isEnabled());
+    QCOMPARE(form->Timer1->interval(), interval);
+}
+
+void MainWindowTest::alarmSecondInSpan_data()
+{
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    QTest::addColumn<QTime>("alarm");
+    QTest::addColumn<bool>("due");
+    const QDate day(2026, 12, 15);
+    const auto at = [day](int h, int m, int s, int ms) { return QDateTime(day, QTime(h, m, s, ms)); };
+    QTest::newRow("tick inside the second, milliseconds ignored")
+        << at(11, 59, 59, 600) << at(12, 0, 0, 400) << QTime(12, 0, 0, 999) << true;
+    QTest::newRow("tick just before the second") << at(11, 59, 58, 990) << at(11, 59, 59, 990)
+                                                 << QTime(12, 0, 0) << false;
+    QTest::newRow("second skipped by jitter still fires")
+        << at(11, 59, 59, 990) << at(12, 0, 1, 5) << QTime(12, 0, 0) << true;
+    QTest::newRow("second tick in the same second") << at(12, 0, 0, 100) << at(12, 0, 0, 900)
+                                                    << QTime(12, 0, 0) << false;
+    QTest::newRow("span start itself is excluded") << at(12, 0, 0, 0) << at(12, 0, 1, 0)
+                                                   << QTime(12, 0, 0) << false;
+    QTest::newRow("across midnight") << at(23, 59, 59, 500) << QDateTime(day.addDays(1), QTime(0, 0, 0, 300))
+                                     << QTime(0, 0, 0) << true;
+    QTest::newRow("last second of the day") << at(23, 59, 58, 700) << at(23, 59, 59, 700)
+                                            << QTime(23, 59, 59) << true;
+    QTest::newRow("clock set back an hour") << at(12, 30, 0, 0) << at(11, 30, 1, 0)
+                                            << QTime(11, 30, 1) << false;
+    QTest::newRow("clock jumped forward past the alarm")
+        << at(10, 0, 0, 0) << at(14, 0, 0, 0) << QTime(12, 0, 0) << true;
+    QTest::newRow("jump of more than a day") << at(10, 0, 0, 0) << QDateTime(day.addDays(2), QTime(9, 0))
+                                             << QTime(9, 30, 0) << true;
+}
+
+void MainWindowTest::alarmSecondInSpan()
+{
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    QFETCH(QTime, alarm);
+    QFETCH(bool, due);
+    QCOMPARE(TForm1::alarmSecondInSpan(from, to, alarm), due);
+}
+
+namespace {
+
+// Arms file mode for the alarm time and ticks once at each given moment.
+void armFileModeAndTick(AppWindows &app, const QString &path, const QTime &alarm,
+                        const QList<QTime> &ticks)
+{
+    TForm1 *form = app.form1.get();
+    form->Edit1->setText(path);
+    form->TimePicker->setTime(alarm);
+    form->OKbtn->click();
+    for (const QTime &tick : ticks) {
+        app.fakes.clock.now.setTime(tick);
+        form->Timer1Timer();
+    }
+}
+
+} // namespace
+
+void MainWindowTest::tickFiresInFileModeOnlyOnce()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("notatka.txt"));
+    QFile(document).open(QIODevice::WriteOnly);
+    AppWindows app;
+    app.fakes.clock.now.setTime(QTime(11, 59, 50));
+    armFileModeAndTick(app, document, QTime(12, 0, 0),
+                       {QTime(11, 59, 59, 5), QTime(12, 0, 0, 5), QTime(12, 0, 0, 805), QTime(12, 0, 1, 5)});
+    QCOMPARE(app.fakes.shell.opened, QStringList{document});
+    QCOMPARE(app.fakes.screen.wakes, 1);
+    QVERIFY(!app.form1->Timer1->isEnabled());
+    QVERIFY(!app.form1->isVisible());
+}
+
+void MainWindowTest::missingFileIsReportedOnceThenTheProgramEnds()
+{
+    AppWindows app;
+    ModalWatcher watcher;
+    // A tick arriving while the box is up must not ask again.
+    watcher.onOtherModal = nullptr;
+    app.fakes.clock.now.setTime(QTime(7, 59, 59, 500));
+    armFileModeAndTick(app, QStringLiteral("Anonim"), QTime(8, 0, 0), {QTime(8, 0, 0, 5)});
+    app.form1->Timer1Timer();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Komunikat\u02D9"));
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Nie widzę pliku \"Anonim\" "));
+    QCOMPARE(watcher.boxes[0].owner, nullptr);
+    QVERIFY(app.fakes.shell.opened.isEmpty());
+    QVERIFY(!app.form1->isVisible());
+}
+
+void MainWindowTest::failedOpenIsReported()
+{
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("film.mkv"));
+    QFile(document).open(QIODevice::WriteOnly);
+    AppWindows app;
+    app.fakes.shell.succeeds = false;
+    ModalWatcher watcher;
+    app.fakes.clock.now.setTime(QTime(7, 59, 59, 500));
+    armFileModeAndTick(app, document, QTime(8, 0, 0), {QTime(8, 0, 0, 5)});
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Nie udało się otworzyć pliku \"") + document + "\" ");
+    QVERIFY(!app.form1->isVisible());
+}
+
+void MainWindowTest::tickWithTheAlarmSecondInThePastWaits()
+{
+    AppWindows app;
+    app.fakes.clock.now.setTime(QTime(12, 0, 1, 200));
+    armFileModeAndTick(app, QStringLiteral("Anonim"), QTime(12, 0, 0),
+                       {QTime(12, 0, 2, 5), QTime(12, 0, 3, 5), QTime(23, 59, 59, 5)});
+    QVERIFY(app.form1->Timer1->isEnabled());
+    QVERIFY(app.form1->isVisible());
+    QCOMPARE(app.fakes.screen.wakes, 0);
+}
+
+void MainWindowTest::switchedToMessageModeAfterArmingShowsTheReminder()
+{
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    app.fakes.clock.now.setTime(QTime(9, 0, 0));
+    form->TimePicker->setTime(QTime(9, 0, 2));
+    form->OKbtn->click();
+    form->RadioButton2->click();
+    bool reminderShown = false;
+    ModalWatcher watcher;
+    watcher.onOtherModal = [&](QWidget *modal) {
+        if (modal == Form2) {
+            reminderShown = true;
+            Form2->Zamknijbtn->setFocus();
+        }
+    };
+    for (int second = 1; second <= 3; ++second) {
+        app.fakes.clock.now.setTime(QTime(9, 0, second, 5));
+        form->Timer1Timer();
+    }
+    QVERIFY(reminderShown);
+    QCOMPARE(form->Timer1->interval(), 1000);
+    QCOMPARE(app.fakes.screen.wakes, 1);
+}
+
+void MainWindowTest::openDialogOffersExecutablesFirstAndKeepsTextOnCancel()
+{
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    QStringList offered;
+    ModalWatcher watcher;
+    watcher.onOtherModal = [&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        offered = dialog->nameFilters();
+        offered.prepend(dialog->selectedNameFilter());
+        dialog->reject();
+    };
+    form->Otworzbtn->click();
+    QCOMPARE(offered, (QStringList{TForm1::ExeFilterName, TForm1::ExeFilter, TForm1::AnyFilter}));
+    QCOMPARE(form->OpenDialog1->windowTitle(), QStringLiteral("Otwarcie pliku wykonywalnego"));
+    QCOMPARE(form->Edit1->text(), QStringLiteral("Anonim"));
+}
+
+void MainWindowTest::openDialogPutsTheChosenPathInTheField()
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("budzik"));
+    QFile file(program);
+    file.open(QIODevice::WriteOnly);
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+    file.close();
+    const QString document = dir.filePath(QStringLiteral("list.txt"));
+    QFile(document).open(QIODevice::WriteOnly);
+
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    QStringList listed;
+    ModalWatcher watcher;
+    watcher.onOtherModal = [&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog)
+            return;
+        const auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        const QAbstractItemModel *shown = view->model();
+        if (shown->rowCount(view->rootIndex()) == 0)
+            return; // the directory is still being read; look again next time
+        for (int row = 0; row < shown->rowCount(view->rootIndex()); ++row)
+            listed.append(shown->index(row, 0, view->rootIndex()).data().toString());
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(QStringLiteral("budzik"));
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    form->OpenDialog1->setDirectory(dir.path());
+    form->Otworzbtn->click();
+    QCOMPARE(listed, QStringList{QStringLiteral("budzik")});
+    QCOMPARE(form->Edit1->text(), program);
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
