@@ -267,7 +267,12 @@ void TForm1::OtworzbtnClick()
 {
     OpenDialog1->setNameFilters({ExeFilter, AnyFilter});
     OpenDialog1->selectNameFilter(ExeFilter);
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    const int result = OpenDialog1->exec();
+    // Enter pressed while the name completer offers a match accepts the
+    // dialog but leaves the completer's popup up, holding the mouse.
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    if (result != QDialog::Accepted)
         return;
     const QStringList chosen = OpenDialog1->selectedFiles();
     if (chosen.isEmpty())

@@ -27,6 +27,7 @@ TForm2::TForm2(const Platform &platform)
 
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
     Memo1->setFont(FormLook::designFont(QStringLiteral("Arial"), 16, true));
+    Memo1->setTabChangesFocus(true);
     Memo1->setFrameStyle(QFrame::NoFrame);
     QPalette memoColours = Memo1->palette();
     memoColours.setColor(QPalette::Base, FormLook::Maroon);

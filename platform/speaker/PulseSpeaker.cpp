@@ -13,6 +13,9 @@ constexpr qint16 Amplitude = 9000;
 // Buffer length the server keeps ahead of playback: a note starts and ends at
 // most this late, and every note is late by the same amount.
 constexpr int TargetLatencyMs = 10;
+// How long after it is asked for a change of tone is heard: more than the
+// data the stream keeps ahead of playback, so the change is never too late.
+constexpr int ChangeDelayMs = 20;
 // Silence longer than this corks the stream until the next note.
 constexpr int IdleCorkMs = 3000;
 constexpr auto ReconnectPause = std::chrono::milliseconds(500);
@@ -81,9 +84,9 @@ bool PulseSpeaker::detect()
 void PulseSpeaker::beginTone(double frequency)
 {
     MainLoopLock lock(FLoop);
-    FFrequency = frequency;
     FSilentSamples = 0;
     if (!connected()) {
+        FWanted = frequency;
         if (std::chrono::steady_clock::now() - FLastAttempt >= ReconnectPause) {
             dropConnection();
             connectToServer();
@@ -91,12 +94,26 @@ void PulseSpeaker::beginTone(double frequency)
         return;
     }
     wakeStream();
+    scheduleChange(frequency);
 }
 
 void PulseSpeaker::endTone()
 {
     MainLoopLock lock(FLoop);
-    FFrequency = 0;
+    if (connected())
+        scheduleChange(0);
+    else
+        FWanted = 0;
+}
+
+void PulseSpeaker::scheduleChange(double frequency)
+{
+    pa_usec_t played = 0;
+    qint64 sample = FWritten;
+    if (pa_stream_get_time(FStream, &played) == 0)
+        sample = qint64(played * SampleRate / 1000000) + qint64(SampleRate) * ChangeDelayMs / 1000;
+    FChanges.push_back({qMax(sample, FWritten), frequency});
+    FWanted = frequency;
 }
 
 bool PulseSpeaker::connected() const
@@ -107,6 +124,9 @@ bool PulseSpeaker::connected() const
 
 void PulseSpeaker::connectToServer()
 {
+    FChanges.clear();
+    FWritten = 0;
+    FFrequency = 0;
     FLastAttempt = std::chrono::steady_clock::now();
     FContext = pa_context_new(pa_threaded_mainloop_get_api(FLoop), "Godzinarz");
     pa_context_set_state_callback(FContext, &PulseSpeaker::contextStateChanged, this);
@@ -145,9 +165,12 @@ void PulseSpeaker::openStream()
     buffer.prebuf = 0;
     buffer.minreq = bytesForMs(TargetLatencyMs / 2);
     buffer.fragsize = static_cast<quint32>(-1);
+    // A tone asked for while the server was away starts with the stream.
+    FFrequency = FWanted;
     FCorked = FFrequency == 0;
     const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | (FCorked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS));
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
+        | (FCorked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS));
     pa_stream_connect_playback(FStream, nullptr, &buffer, flags, nullptr, nullptr);
 }
 
@@ -155,11 +178,7 @@ void PulseSpeaker::wakeStream()
 {
     if (!FCorked)
         return;
-    // Silence queued before the stream was corked would delay the note.
     FCorked = false;
-    FPhase = 0;
-    if (auto *op = pa_stream_flush(FStream, nullptr, nullptr))
-        pa_operation_unref(op);
     if (auto *op = pa_stream_cork(FStream, 0, nullptr, nullptr))
         pa_operation_unref(op);
 }
@@ -172,11 +191,16 @@ void PulseSpeaker::streamWritable(pa_stream *, size_t bytes, void *self)
 void PulseSpeaker::writeWave(size_t bytes)
 {
     std::vector<qint16> samples(bytes / sizeof(qint16));
-    const double step = FFrequency / SampleRate;
     for (qint16 &sample : samples) {
+        while (!FChanges.empty() && FChanges.front().sample <= FWritten) {
+            FFrequency = FChanges.front().frequency;
+            FChanges.pop_front();
+            FPhase = 0;
+        }
+        ++FWritten;
         if (FFrequency > 0) {
             sample = FPhase < 0.5 ? Amplitude : qint16(-Amplitude);
-            FPhase += step;
+            FPhase += FFrequency / SampleRate;
             FPhase -= static_cast<int>(FPhase);
         } else {
             sample = 0;
@@ -184,9 +208,8 @@ void PulseSpeaker::writeWave(size_t bytes)
     }
     pa_stream_write(FStream, samples.data(), samples.size() * sizeof(qint16), nullptr, 0,
                     PA_SEEK_RELATIVE);
-    if (FFrequency > 0)
+    if (FFrequency > 0 || !FChanges.empty())
         return;
-    FPhase = 0;
     FSilentSamples += static_cast<qint64>(samples.size());
     if (!FCorked && FSilentSamples > qint64(SampleRate) * IdleCorkMs / 1000) {
         FCorked = true;

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Finds the notes in a recording of the speaker and checks them.
+
+The recording is 16-bit mono.  Sound is where the square wave is; a note ends
+where the wave's frequency changes or silence begins.  Frequencies are measured
+by counting zero crossings, which a square wave makes exactly twice a period.
+"""
+import json
+import sys
+import wave
+
+SILENCE = 800        # sample magnitude below which the speaker is off
+GAP_MS = 3           # shorter silences are inside a note
+
+
+def load(path):
+    with wave.open(path) as recording:
+        rate = recording.getframerate()
+        raw = recording.readframes(recording.getnframes())
+    samples = [int.from_bytes(raw[i:i + 2], "little", signed=True) for i in range(0, len(raw), 2)]
+    return rate, samples
+
+
+def sounded_spans(rate, samples):
+    gap = rate * GAP_MS // 1000
+    spans, start, quiet = [], None, 0
+    for i, value in enumerate(samples):
+        if abs(value) >= SILENCE:
+            if start is None:
+                start = i
+            quiet = 0
+        elif start is not None:
+            quiet += 1
+            if quiet > gap:
+                spans.append((start, i - quiet + 1))
+                start, quiet = None, 0
+    if start is not None:
+        spans.append((start, len(samples)))
+    return spans
+
+
+def crossings(samples, begin, end):
+    found = []
+    for i in range(begin + 1, end):
+        if (samples[i - 1] < 0) != (samples[i] < 0):
+            found.append(i)
+    return found
+
+
+def notes_in(rate, samples, begin, end):
+    """Splits a sounded span where the period changes by more than 2 %."""
+    marks = crossings(samples, begin, end)
+    notes, first = [], 0
+    window = 6
+    for k in range(window, len(marks) - window):
+        before = (marks[k] - marks[k - window]) / window
+        after = (marks[k + window] - marks[k]) / window
+        if abs(after - before) / before > 0.02 and k - first > window:
+            # The change is at the crossing where the half-periods differ most.
+            notes.append((first, k))
+            first = k
+    notes.append((first, len(marks) - 1))
+    # The measuring window straddles a change for a few crossings; such a
+    # sliver belongs half to each neighbour.
+    notes = [list(note) for note in notes]
+    i = 0
+    while i < len(notes):
+        a, b = notes[i]
+        if len(notes) > 1 and (marks[b] - marks[a]) * 1000 / rate < 10:
+            middle = (a + b) // 2
+            if i > 0:
+                notes[i - 1][1] = middle
+            if i + 1 < len(notes):
+                notes[i + 1][0] = middle
+            del notes[i]
+        else:
+            i += 1
+    result = []
+    for a, b in notes:
+        start = begin if a == 0 else marks[a]
+        stop = end if b == len(marks) - 1 else marks[b]
+        halves = b - a
+        freq = rate * halves / 2 / (marks[b] - marks[a]) if halves > 0 else 0
+        result.append({"start_ms": start * 1000 / rate, "length_ms": (stop - start) * 1000 / rate,
+                       "frequency": freq})
+    return result
+
+
+def main():
+    rate, samples = load(sys.argv[1])
+    notes = []
+    for begin, end in sounded_spans(rate, samples):
+        notes.extend(notes_in(rate, samples, begin, end))
+    json.dump(notes, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()

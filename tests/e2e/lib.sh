@@ -1,0 +1,107 @@
+# Helpers for end-to-end tests: a private X server with a window manager, a
+# private sound server, and a person's keyboard and mouse through XTest.
+set -euo pipefail
+
+GODZINARZ="${GODZINARZ:?path to the godzinarz executable}"
+WORK="$(mktemp -d)"
+PIDS=()
+
+cleanup() {
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "${PULSE_SERVER:-}" ] && pactl exit 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_x() { # [WIDTHxHEIGHT] [--no-wm]
+  local size="${1:-1280x800}"
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -1 "$WORK/display")"
+  if [ "${2:-}" != "--no-wm" ]; then
+    openbox >/dev/null 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+  fi
+}
+
+start_sound() {
+  export PULSE_RUNTIME_PATH="$WORK/pulse"
+  export PULSE_SERVER="unix:$WORK/pulse/native"
+  mkdir -p "$WORK/pulse"
+  pulseaudio -D -n --exit-idle-time=-1 --use-pid-file=no \
+    --load="module-null-sink sink_name=nullsink" \
+    --load="module-native-protocol-unix socket=$WORK/pulse/native" >/dev/null 2>&1
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return; sleep 0.05; done
+  fail "the sound server did not start"
+}
+
+start_program() {
+  "$GODZINARZ" >"$WORK/program.log" 2>&1 &
+  PROGRAM=$!
+  PIDS+=($PROGRAM)
+  MAIN=$(xdotool search --sync --onlyvisible --name "^Godzinarz wer. 1.1$" | head -1)
+}
+
+# Types text as key presses, one keysym for each character.
+type_text() {
+  local text="$1" i char keys=()
+  for ((i = 0; i < ${#text}; i++)); do
+    char="${text:i:1}"
+    case "$char" in
+      /) keys+=(slash) ;; .) keys+=(period) ;; -) keys+=(minus) ;; _) keys+=(underscore) ;;
+      " ") keys+=(space) ;; :) keys+=(colon) ;; *) keys+=("$char") ;;
+    esac
+  done
+  xdotool key --delay 15 "${keys[@]}"
+}
+
+# Clicks a point given in the main window's client coordinates.
+click_in_main() {
+  local x y
+  x=$(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ { print $4 }')
+  y=$(xwininfo -id "$MAIN" | awk '/Absolute upper-left Y/ { print $4 }')
+  xdotool mousemove $((x + $1)) $((y + $2)) click 1
+}
+
+wait_for_window() { # NAME [SECONDS]
+  local deadline=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 && return 0
+    sleep 0.05
+  done
+  fail "no window named $1"
+}
+
+wait_gone() { # WINDOW
+  for _ in $(seq 200); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.05
+  done
+  fail "window $1 stayed"
+}
+
+# Waits for the program to end, which must succeed; EXIT_MS is how long it took.
+wait_for_exit() { # [SECONDS]
+  local start=$(date +%s%N) deadline=$((SECONDS + ${1:-10}))
+  while kill -0 "$PROGRAM" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || fail "the program did not end"
+    if grep -q "^State:.*Z" "/proc/$PROGRAM/status" 2>/dev/null; then break; fi
+    sleep 0.01
+  done
+  local status=0
+  wait "$PROGRAM" || status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$WORK/program.log")"
+  EXIT_MS=$(( ($(date +%s%N) - start) / 1000000 ))
+}
+
+# Sets the time field, which has the focus at start, to a few seconds ahead.
+# Prints the chosen time as seconds since the epoch.
+type_alarm_time() { # SECONDS_AHEAD
+  local target=$(( $(date +%s) + $1 ))
+  type_text "$(date -d "@$target" +%H%M%S)"
+  echo "$target"
+}
