@@ -1,0 +1,224 @@
+#include "support/AppWindows.h"
+#include "support/ModalWatcher.h"
+
+#include "forms/FormLook.h"
+
+#include "components/DzOdeum.h"
+#include "platform/TickTimer.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTest>
+
+// The reminder window with a fake clock: rests pass at once, the port
+// traffic shows what sounded and when.
+class ReminderTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheWindowAsDesigned();
+    void ringsUntilTheButtonHasTheFocus_data();
+    void ringsUntilTheButtonHasTheFocus();
+    void ticksDuringTheAlarmNeverOpenASecondReminder();
+    void nestedActivationEndsAtItsOwnFocusTest();
+    void emptiedMessageStillSounds();
+    void closeBoxDoesNotStopTheAlarm();
+    void helpWindowPlacesItselfAndClosesOnEscape();
+};
+
+namespace {
+
+// Counts the melody's passes by the speaker being switched on at 932 Hz.
+int passes(const RecordingSpeaker &speaker)
+{
+    int count = 0;
+    for (const RecordingSpeaker::Access &access : speaker.log)
+        if (access.kind == 'o' && access.port == 0x42 && access.value == ((1193181 / 932) & 0xFF))
+            ++count;
+    return count;
+}
+
+// Arms message mode for 10:00:01 and ticks into that second.
+void fireMessageAlarm(AppWindows &app, const QString &message)
+{
+    TForm1 *form = app.form1.get();
+    app.fakes.clock.now.setTime(QTime(10, 0, 0));
+    form->RadioButton2->click();
+    form->Edit2->setText(message);
+    form->TimePicker->setTime(QTime(10, 0, 1));
+    form->OKbtn->click();
+    app.fakes.clock.now.setTime(QTime(10, 0, 1, 5));
+    form->Timer1Timer();
+}
+
+} // namespace
+
+void ReminderTest::showsTheWindowAsDesigned()
+{
+    AppWindows app;
+    TForm2 *form = app.form2.get();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Przypominam"));
+    QCOMPARE(form->size(), QSize(476, 116));
+    QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(form->Zamknijbtn->text(), QStringLiteral("&Wyłącz alarm"));
+    QCOMPARE(form->Panel1->height(), 41);
+    QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("Memo1"));
+    QCOMPARE(form->DzBeeper1->objectName(), QStringLiteral("DzBeeper1"));
+    QCOMPARE(form->DzBeeper1->DefaultSound(), TDzBeeper::psOK);
+    QCOMPARE(form->DzBeeper1->BeatDuration(), TDzBeeper::bd_1000);
+}
+
+void ReminderTest::ringsUntilTheButtonHasTheFocus_data()
+{
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("click") << true;
+    QTest::newRow("keyboard") << false;
+}
+
+void ReminderTest::ringsUntilTheButtonHasTheFocus()
+{
+    QFETCH(bool, byClick);
+    AppWindows app;
+    QString shownText;
+    int waitsInThirdPass = 0;
+    app.fakes.clock.duringWait = [&] {
+        if (!Form2->isVisible() || passes(app.fakes.speaker) < 3 || waitsInThirdPass++ != 3)
+            return;
+        shownText = Form2->Memo1->toPlainText();
+        if (byClick) {
+            QTest::mouseClick(Form2->Zamknijbtn, Qt::LeftButton);
+        } else {
+            Form2->Memo1->setFocus();
+            QTest::keyClick(Form2->Memo1, Qt::Key_Tab);
+        }
+    };
+    fireMessageAlarm(app, QStringLiteral("Spotkanie o 15:00"));
+    QCOMPARE(shownText, QStringLiteral("Spotkanie o 15:00"));
+    QCOMPARE(passes(app.fakes.speaker), 3);
+    QVERIFY(!app.form1->Timer1->isEnabled());
+    QVERIFY(!app.form1->isVisible());
+    // Each pass: 300 ms of notes and a 1000 ms rest, dismissal at the end of the third.
+    QCOMPARE(app.fakes.clock.ticks, 3u * 1300u);
+}
+
+void ReminderTest::ticksDuringTheAlarmNeverOpenASecondReminder()
+{
+    AppWindows app;
+    int ticks = 0;
+    app.fakes.clock.duringWait = [&] {
+        if (!Form2->isVisible())
+            return;
+        // The main window's timer keeps ticking inside the alarm's rests,
+        // twice within the alarm second itself at 800 ms.
+        Form1->Timer1Timer();
+        if (++ticks == 6)
+            Form2->Zamknijbtn->setFocus();
+    };
+    fireMessageAlarm(app, QStringLiteral("Leki"));
+    QCOMPARE(ticks, 8); // the second pass runs to the end of its rest
+    QCOMPARE(app.fakes.screen.wakes, 1);
+    QCOMPARE(passes(app.fakes.speaker), 2);
+}
+
+void ReminderTest::nestedActivationEndsAtItsOwnFocusTest()
+{
+    AppWindows app;
+    int depth = 0;
+    int deepest = 0;
+    app.fakes.clock.duringWait = [&] {
+        if (!Form2->isVisible())
+            return;
+        ++depth;
+        deepest = qMax(deepest, depth);
+        if (depth == 1 && passes(app.fakes.speaker) == 1) {
+            // The user switched away and back during the first rest.
+            Form2->FormActivate();
+        } else if (passes(app.fakes.speaker) == 3) {
+            Form2->Zamknijbtn->setFocus();
+        }
+        --depth;
+    };
+    fireMessageAlarm(app, QStringLiteral("Pranie"));
+    // The inner loop ended at its own test; the outer one ended at the end
+    // of the rest it was in, without another pass.
+    QCOMPARE(passes(app.fakes.speaker), 3);
+    QVERIFY(!app.form1->isVisible());
+}
+
+void ReminderTest::emptiedMessageStillSounds()
+{
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    app.fakes.clock.now.setTime(QTime(10, 0, 0));
+    form->RadioButton2->click();
+    form->TimePicker->setTime(QTime(10, 0, 1));
+    form->OKbtn->click();
+    form->Edit2->clear();
+    QString shownText = QStringLiteral("unchanged");
+    app.fakes.clock.duringWait = [&] {
+        if (Form2->isVisible() && passes(app.fakes.speaker) == 1) {
+            shownText = Form2->Memo1->toPlainText();
+            Form2->Zamknijbtn->setFocus();
+        }
+    };
+    app.fakes.clock.now.setTime(QTime(10, 0, 1, 5));
+    form->Timer1Timer();
+    QCOMPARE(shownText, QString());
+    QCOMPARE(passes(app.fakes.speaker), 1);
+}
+
+void ReminderTest::closeBoxDoesNotStopTheAlarm()
+{
+    AppWindows app;
+    app.fakes.clock.duringWait = [&] {
+        if (!Form2->isVisible())
+            return;
+        if (passes(app.fakes.speaker) == 1) {
+            Form2->close();
+            QTest::keyClick(Form2, Qt::Key_Escape);
+        } else if (passes(app.fakes.speaker) == 2) {
+            QVERIFY(Form2->isVisible());
+            Form2->Zamknijbtn->setFocus();
+        }
+    };
+    fireMessageAlarm(app, QStringLiteral("Nie zamykaj mnie"));
+    QCOMPARE(passes(app.fakes.speaker), 2);
+}
+
+void ReminderTest::helpWindowPlacesItselfAndClosesOnEscape()
+{
+    AppWindows app;
+    bool shown = false;
+    ModalWatcher watcher;
+    watcher.onOtherModal = [&](QWidget *modal) {
+        if (modal != Form3 || shown)
+            return;
+        shown = true;
+        const QRect desktop = FormLook::desktopRect();
+        QCOMPARE(Form3->frameGeometry().right() + 1, desktop.width());
+        QCOMPARE(Form3->frameGeometry().top(), desktop.top());
+        Form3->Memo1->setFocus();
+        QTest::keyClick(Form3->Memo1, Qt::Key_A);
+        QTest::keyClick(Form3->Memo1, Qt::Key_Escape);
+    };
+    const QString before = Form3->Memo1->toPlainText();
+    QCOMPARE(before.count(QLatin1Char('\n')) + (before.endsWith(QLatin1Char('\n')) ? 0 : 1), 69);
+    QVERIFY(before.contains(QStringLiteral("I. Ogólne dane o programie.")));
+    QVERIFY(before.contains(QStringLiteral("IV. Aktywacja przez program \"Godzinarz\" komunikatu.")));
+    Form3->move(0, 300);
+    QTest::mouseClick(Form1->Pomocbtn, Qt::LeftButton);
+    QVERIFY(shown);
+    QVERIFY(!Form3->isVisible());
+    QCOMPARE(Form3->windowTitle(), QStringLiteral("Pomoc"));
+    QCOMPARE(Form3->toolTip(), QStringLiteral("<ESC> - zamyka to okno"));
+    // What was typed stays for the rest of the run.
+    QCOMPARE(Form3->Memo1->toPlainText().size(), before.size() + 1);
+}
+
+QTEST_MAIN(ReminderTest)
+#include "tst_reminder.moc"
