@@ -76,8 +76,9 @@ void moveToRightEdge(QWidget *window, int top)
         window->move(desktopRect().width() - window->frameGeometry().width(), top);
 }
 
-// Watches a freshly shown window until its window manager's frame appears,
-// then places it once more with the frame's true width.
+// Watches a freshly shown window for its first second: once the window
+// manager's frame is there, and whenever the manager's own placement moves
+// the window away, it goes back to the right edge.
 class FramePlacement : public QObject
 {
 public:
@@ -87,7 +88,6 @@ public:
         , FTop(top)
     {
         window->installEventFilter(this);
-        // Without a window manager no frame ever comes.
         QTimer::singleShot(1000, this, &QObject::deleteLater);
     }
 
@@ -95,11 +95,12 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Expose)
-            && FWindow->frameGeometry().size() != FWindow->geometry().size()) {
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Expose)
+            return false;
+        const QRect frame = FWindow->frameGeometry();
+        if (frame.size() != FWindow->geometry().size()
+            && (frame.right() + 1 != desktopRect().width() || frame.top() != FTop))
             moveToRightEdge(FWindow, FTop);
-            deleteLater();
-        }
         return false;
     }
 
@@ -113,7 +114,7 @@ private:
 void placeAtRightEdge(QWidget *window, int top)
 {
     moveToRightEdge(window, top);
-    if (window->isVisible() && window->frameGeometry().size() == window->geometry().size())
+    if (window->isVisible())
         new FramePlacement(window, top);
 }
 

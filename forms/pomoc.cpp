@@ -31,8 +31,9 @@ TForm3::TForm3()
     const QString hint = QStringLiteral("<ESC> - zamyka to okno");
     setToolTip(hint);
 
-    Memo1 = new QPlainTextEdit(helpText(), this);
+    Memo1 = new QPlainTextEdit(this);
     Memo1->setFont(FormLook::designFont(QStringLiteral("MS Sans Serif"), 11, true));
+    Memo1->setPlainText(helpText());
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setToolTip(hint);
     // The window sees the keys before the memo does.

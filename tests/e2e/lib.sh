@@ -25,6 +25,8 @@ start_x() { # [WIDTHxHEIGHT] [--no-wm]
     openbox >/dev/null 2>&1 &
     PIDS+=($!)
     for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+    # Openbox announces itself before it manages new windows.
+    sleep 0.5
   fi
 }
 
@@ -43,7 +45,7 @@ start_program() {
   "$GODZINARZ" >"$WORK/program.log" 2>&1 &
   PROGRAM=$!
   PIDS+=($PROGRAM)
-  MAIN=$(xdotool search --sync --onlyvisible --name "^Godzinarz wer. 1.1$" | head -1)
+  MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 15)
 }
 
 # Types text as key presses, one keysym for each character.
