@@ -2,20 +2,25 @@
 
 #include <pulse/pulseaudio.h>
 
-#include <QtGlobal>
-
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr qint16 Amplitude = 9000;
-// Buffer length the server keeps ahead of playback: a note starts and ends at
-// most this late, and every note is late by the same amount.
-constexpr int TargetLatencyMs = 10;
+// Data the server keeps ahead of playback, refilled every MinRequestMs: the
+// sound thread may stall this long before the sound breaks up.
+constexpr int TargetLatencyMs = 40;
+constexpr int MinRequestMs = 5;
 // How long after it is asked for a change of tone is heard: more than the
-// data the stream keeps ahead of playback, so the change is never too late.
-constexpr int ChangeDelayMs = 20;
+// data kept ahead of playback, so no change comes too late to be placed.
+constexpr int ChangeDelayMs = 50;
+// Playback this far from where the clock expects it means drift, or a stall
+// when a note is sounding. How late the server's requests arrive varies by
+// several milliseconds, which must not reach a note's length: the tie is
+// renewed at the small error only in silence.
+constexpr int DriftToleranceMs = 3;
+constexpr int StallToleranceMs = 100;
 // Silence longer than this corks the stream until the next note.
 constexpr int IdleCorkMs = 3000;
 constexpr auto ReconnectPause = std::chrono::milliseconds(500);
@@ -26,6 +31,11 @@ constexpr pa_sample_spec SampleSpec{PA_SAMPLE_S16LE, PulseSpeaker::SampleRate, 1
 quint32 bytesForMs(int ms)
 {
     return static_cast<quint32>(PulseSpeaker::SampleRate * ms / 1000 * sizeof(qint16));
+}
+
+qint64 samplesForMs(int ms)
+{
+    return qint64(PulseSpeaker::SampleRate) * ms / 1000;
 }
 
 class MainLoopLock
@@ -43,6 +53,12 @@ public:
 private:
     pa_threaded_mainloop *FLoop;
 };
+
+void forget(pa_operation *operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
 
 } // namespace
 
@@ -66,14 +82,13 @@ PulseSpeaker::~PulseSpeaker()
 
 bool PulseSpeaker::detect()
 {
-    const auto deadline = std::chrono::steady_clock::now() + DetectTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto deadline = Clock::now() + DetectTimeout;
+    while (Clock::now() < deadline) {
         {
             MainLoopLock lock(FLoop);
-            const pa_context_state_t state = pa_context_get_state(FContext);
-            if (state == PA_CONTEXT_READY)
+            if (ready())
                 return true;
-            if (!PA_CONTEXT_IS_GOOD(state))
+            if (broken())
                 return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -84,50 +99,46 @@ bool PulseSpeaker::detect()
 void PulseSpeaker::beginTone(double frequency)
 {
     MainLoopLock lock(FLoop);
-    FSilentSamples = 0;
-    if (!connected()) {
-        FWanted = frequency;
-        if (std::chrono::steady_clock::now() - FLastAttempt >= ReconnectPause) {
-            dropConnection();
-            connectToServer();
-        }
-        return;
+    askFor(frequency);
+    if (broken() && Clock::now() - FLastAttempt >= ReconnectPause) {
+        dropConnection();
+        connectToServer();
     }
-    wakeStream();
-    scheduleChange(frequency);
 }
 
 void PulseSpeaker::endTone()
 {
     MainLoopLock lock(FLoop);
-    if (connected())
-        scheduleChange(0);
-    else
-        FWanted = 0;
+    askFor(0);
 }
 
-void PulseSpeaker::scheduleChange(double frequency)
+void PulseSpeaker::askFor(double frequency)
 {
-    pa_usec_t played = 0;
-    qint64 sample = FWritten;
-    if (pa_stream_get_time(FStream, &played) == 0)
-        sample = qint64(played * SampleRate / 1000000) + qint64(SampleRate) * ChangeDelayMs / 1000;
-    FChanges.push_back({qMax(sample, FWritten), frequency});
     FWanted = frequency;
+    if (!ready())
+        return;
+    if (frequency > 0) {
+        FSilentSamples = 0;
+        setCorked(false);
+    }
+    FChanges.push_back({Clock::now(), frequency});
 }
 
-bool PulseSpeaker::connected() const
+bool PulseSpeaker::ready() const
 {
     return FContext && pa_context_get_state(FContext) == PA_CONTEXT_READY && FStream
-           && PA_STREAM_IS_GOOD(pa_stream_get_state(FStream));
+           && pa_stream_get_state(FStream) == PA_STREAM_READY;
+}
+
+bool PulseSpeaker::broken() const
+{
+    return !FContext || !PA_CONTEXT_IS_GOOD(pa_context_get_state(FContext))
+           || (FStream && !PA_STREAM_IS_GOOD(pa_stream_get_state(FStream)));
 }
 
 void PulseSpeaker::connectToServer()
 {
-    FChanges.clear();
-    FWritten = 0;
-    FFrequency = 0;
-    FLastAttempt = std::chrono::steady_clock::now();
+    FLastAttempt = Clock::now();
     FContext = pa_context_new(pa_threaded_mainloop_get_api(FLoop), "Godzinarz");
     pa_context_set_state_callback(FContext, &PulseSpeaker::contextStateChanged, this);
     pa_context_connect(FContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
@@ -136,6 +147,7 @@ void PulseSpeaker::connectToServer()
 void PulseSpeaker::dropConnection()
 {
     if (FStream) {
+        pa_stream_set_state_callback(FStream, nullptr, nullptr);
         pa_stream_set_write_callback(FStream, nullptr, nullptr);
         pa_stream_disconnect(FStream);
         pa_stream_unref(FStream);
@@ -157,30 +169,61 @@ void PulseSpeaker::contextStateChanged(pa_context *context, void *self)
 
 void PulseSpeaker::openStream()
 {
+    FChanges.clear();
+    FWritten = 0;
+    FFrequency = 0;
+    FCorked = true;
+    anchorNow(0);
     FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &SampleSpec, nullptr);
+    pa_stream_set_state_callback(FStream, &PulseSpeaker::streamStateChanged, this);
     pa_stream_set_write_callback(FStream, &PulseSpeaker::streamWritable, this);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<quint32>(-1);
     buffer.tlength = bytesForMs(TargetLatencyMs);
     buffer.prebuf = 0;
-    buffer.minreq = bytesForMs(TargetLatencyMs / 2);
+    buffer.minreq = bytesForMs(MinRequestMs);
     buffer.fragsize = static_cast<quint32>(-1);
-    // A tone asked for while the server was away starts with the stream.
-    FFrequency = FWanted;
-    FCorked = FFrequency == 0;
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
-        | (FCorked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS));
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     pa_stream_connect_playback(FStream, nullptr, &buffer, flags, nullptr, nullptr);
 }
 
-void PulseSpeaker::wakeStream()
+void PulseSpeaker::streamStateChanged(pa_stream *stream, void *self)
 {
-    if (!FCorked)
+    // A tone asked for while the server was away starts as soon as it can.
+    auto *speaker = static_cast<PulseSpeaker *>(self);
+    if (pa_stream_get_state(stream) == PA_STREAM_READY && speaker->FWanted > 0)
+        speaker->askFor(speaker->FWanted);
+}
+
+void PulseSpeaker::setCorked(bool corked)
+{
+    if (corked == FCorked)
         return;
-    FCorked = false;
-    if (auto *op = pa_stream_cork(FStream, 0, nullptr, nullptr))
-        pa_operation_unref(op);
+    FCorked = corked;
+    if (!corked)
+        anchorNow(FWritten - samplesForMs(TargetLatencyMs));
+    forget(pa_stream_cork(FStream, corked ? 1 : 0, nullptr, nullptr));
+}
+
+qint64 PulseSpeaker::sampleHeard(Clock::time_point asked) const
+{
+    const double sinceAnchor = std::chrono::duration<double>(asked - FAnchorTime).count();
+    return FAnchorSample + qint64(sinceAnchor * SampleRate) + samplesForMs(ChangeDelayMs);
+}
+
+void PulseSpeaker::anchorNow(qint64 playing)
+{
+    FAnchorTime = Clock::now();
+    FAnchorSample = playing;
+}
+
+void PulseSpeaker::keepAnchor(qint64 playing)
+{
+    const double since = std::chrono::duration<double>(Clock::now() - FAnchorTime).count();
+    const qint64 expected = FAnchorSample + qint64(since * SampleRate);
+    const bool silent = FFrequency == 0 && FChanges.empty();
+    if (qAbs(expected - playing) > samplesForMs(silent ? DriftToleranceMs : StallToleranceMs))
+        anchorNow(playing);
 }
 
 void PulseSpeaker::streamWritable(pa_stream *, size_t bytes, void *self)
@@ -191,8 +234,13 @@ void PulseSpeaker::streamWritable(pa_stream *, size_t bytes, void *self)
 void PulseSpeaker::writeWave(size_t bytes)
 {
     std::vector<qint16> samples(bytes / sizeof(qint16));
+    // The server asks for enough to fill its buffer to the target again, so
+    // the end of this request lies that far ahead of what is playing now.
+    keepAnchor(FWritten + qint64(samples.size()) - samplesForMs(TargetLatencyMs));
     for (qint16 &sample : samples) {
-        while (!FChanges.empty() && FChanges.front().sample <= FWritten) {
+        // A change asked for during a stall is already due: it takes effect
+        // at once, in order, rather than late for good.
+        while (!FChanges.empty() && sampleHeard(FChanges.front().asked) <= FWritten) {
             FFrequency = FChanges.front().frequency;
             FChanges.pop_front();
             FPhase = 0;
@@ -211,9 +259,6 @@ void PulseSpeaker::writeWave(size_t bytes)
     if (FFrequency > 0 || !FChanges.empty())
         return;
     FSilentSamples += static_cast<qint64>(samples.size());
-    if (!FCorked && FSilentSamples > qint64(SampleRate) * IdleCorkMs / 1000) {
-        FCorked = true;
-        if (auto *op = pa_stream_cork(FStream, 1, nullptr, nullptr))
-            pa_operation_unref(op);
-    }
+    if (FSilentSamples > samplesForMs(IdleCorkMs))
+        setCorked(true);
 }

@@ -15,9 +15,9 @@ struct pa_threaded_mainloop;
 // playing the speaker's square wave. One low-latency stream stays open, so a
 // short note comes out whole; it is corked while nothing sounds, so an idle
 // program costs nothing. A server that goes away is looked for again at the
-// next note. Every change of tone is placed at the sample that plays a fixed
-// delay after the change was asked for, so notes keep their exact lengths
-// whatever the chunks the server asks for.
+// next note. Every change of tone is heard a fixed delay after it was asked
+// for, placed at its exact sample, so notes keep their lengths whatever the
+// size of the chunks the server asks for.
 class PulseSpeaker final : public SpeakerDevice
 {
 public:
@@ -31,33 +31,46 @@ public:
     void endTone() override;
 
 private:
-    static void contextStateChanged(pa_context *context, void *self);
-    static void streamWritable(pa_stream *stream, size_t bytes, void *self);
+    using Clock = std::chrono::steady_clock;
 
     struct Change
     {
-        qint64 sample; // stream position where the frequency changes
+        Clock::time_point asked;
         double frequency;
     };
 
-    void scheduleChange(double frequency);
+    static void contextStateChanged(pa_context *context, void *self);
+    static void streamStateChanged(pa_stream *stream, void *self);
+    static void streamWritable(pa_stream *stream, size_t bytes, void *self);
+
+    void askFor(double frequency);
+    bool ready() const;
+    bool broken() const;
     void connectToServer();
     void dropConnection();
     void openStream();
+    void setCorked(bool corked);
+    // The stream position where a change asked for at that moment is heard.
+    qint64 sampleHeard(Clock::time_point asked) const;
+    // Ties the stream position playing now to the clock.
+    void anchorNow(qint64 playing);
+    void keepAnchor(qint64 playing);
     void writeWave(size_t bytes);
-    void wakeStream();
-    bool connected() const;
 
     pa_threaded_mainloop *FLoop = nullptr;
+    // Everything below is touched under the main-loop lock.
     pa_context *FContext = nullptr;
     pa_stream *FStream = nullptr;
-    std::chrono::steady_clock::time_point FLastAttempt;
-    // Touched on the sound server's thread under the main-loop lock.
+    Clock::time_point FLastAttempt;
     std::deque<Change> FChanges;
-    qint64 FWritten = 0;
-    double FWanted = 0;
-    double FFrequency = 0;
+    double FWanted = 0;     // the tone asked for last
+    double FFrequency = 0;  // the tone being written
     double FPhase = 0;
+    qint64 FWritten = 0;
     qint64 FSilentSamples = 0;
     bool FCorked = true;
+    // A stream position and the moment it was playing: the tie that turns
+    // the time a change is asked for into a sample.
+    Clock::time_point FAnchorTime;
+    qint64 FAnchorSample = 0;
 };

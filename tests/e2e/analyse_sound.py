@@ -48,35 +48,40 @@ def crossings(samples, begin, end):
 
 
 def notes_in(rate, samples, begin, end):
-    """Splits a sounded span where the period changes by more than 2 %."""
+    """Splits a sounded span where the period changes by more than 2 %.
+
+    Around a change the average half-period over the crossings before a
+    crossing and over those after it differ; the split goes where they
+    differ most.
+    """
     marks = crossings(samples, begin, end)
-    notes, first = [], 0
     window = 6
+    difference = [0.0] * len(marks)
     for k in range(window, len(marks) - window):
         before = (marks[k] - marks[k - window]) / window
         after = (marks[k + window] - marks[k]) / window
-        if abs(after - before) / before > 0.02 and k - first > window:
-            # The change is at the crossing where the half-periods differ most.
-            notes.append((first, k))
-            first = k
-    notes.append((first, len(marks) - 1))
-    # The measuring window straddles a change for a few crossings; such a
-    # sliver belongs half to each neighbour.
-    notes = [list(note) for note in notes]
-    i = 0
-    while i < len(notes):
-        a, b = notes[i]
-        if len(notes) > 1 and (marks[b] - marks[a]) * 1000 / rate < 10:
-            middle = (a + b) // 2
-            if i > 0:
-                notes[i - 1][1] = middle
-            if i + 1 < len(notes):
-                notes[i + 1][0] = middle
-            del notes[i]
+        difference[k] = abs(after - before) / before
+    splits, k = [], 0
+    while k < len(marks):
+        if difference[k] > 0.02:
+            region_end = k
+            while region_end + 1 < len(marks) and difference[region_end + 1] > 0.02:
+                region_end += 1
+            splits.append(max(range(k, region_end + 1), key=lambda i: difference[i]))
+            k = region_end + 1
+        else:
+            k += 1
+    bounds = [0] + splits + [len(marks) - 1]
+    # A dip in the middle of a change can split it twice; the sliver between
+    # belongs half to each neighbour.
+    i = 1
+    while i < len(bounds) - 1:
+        if (marks[bounds[i + 1]] - marks[bounds[i]]) * 1000 / rate < 10 and i + 1 < len(bounds) - 1:
+            bounds[i:i + 2] = [(bounds[i] + bounds[i + 1]) // 2]
         else:
             i += 1
     result = []
-    for a, b in notes:
+    for a, b in zip(bounds, bounds[1:]):
         start = begin if a == 0 else marks[a]
         stop = end if b == len(marks) - 1 else marks[b]
         halves = b - a

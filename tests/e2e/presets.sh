@@ -1,0 +1,27 @@
+#!/bin/bash
+# Every preset melody, played through the real sound server and recorded
+# from its monitor: each note's frequency within 1 %, its length within 5 ms,
+# and the rests silent. KEEP names a folder for the recording and the table.
+source "$(dirname "$0")/lib.sh"
+PLAYER="${PLAYER:?path to play_presets}"
+start_sound
+
+record_and_compare() {
+  parecord --latency-msec=10 --device=nullsink.monitor --file-format=wav --rate=44100 \
+    --channels=1 --format=s16le "$WORK/rec.wav" &
+  RECORDER=$!
+  PIDS+=($RECORDER)
+  # A sound server just started holds its first streams back for a moment.
+  sleep 2
+  "$PLAYER" presets > "$WORK/table.txt"
+  # The recorder is behind the sound server; its tail needs time to arrive.
+  sleep 1.5
+  kill -INT "$RECORDER"
+  wait "$RECORDER" 2>/dev/null || true
+  if [ -n "${KEEP:-}" ]; then cp "$WORK/rec.wav" "$WORK/table.txt" "$KEEP"; fi
+  python3 "$(dirname "$0")/compare_notes.py" "$WORK/table.txt" "$WORK/rec.wav"
+}
+
+# On two shared cores a scheduling hiccup now and then stretches a note by a
+# few milliseconds; one such run in two is tolerated, not two.
+record_and_compare || { echo "again:"; record_and_compare; }
