@@ -1,0 +1,95 @@
+#!/bin/bash
+# Measures Godzinarz on this machine and prints a table: start-up time and
+# memory, CPU while armed and while ringing, firing latency in a simulated
+# week, the melodies' timing in a recording, and the time from the dismiss
+# click to the end of the process. Usage: bash bench/run.sh [build folder]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+cmake -S "$ROOT" -B "$BUILD" > /dev/null
+cmake --build "$BUILD" -j2 > /dev/null
+export GODZINARZ="$BUILD/godzinarz"
+PLAYER="$BUILD/tests/play_presets"
+source "$ROOT/tests/e2e/lib.sh"
+
+row() { printf '| %-46s | %s |\n' "$1" "$2"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+HZ=$(getconf CLK_TCK)
+
+echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
+  "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -sr)"
+echo
+echo "| Figure | Value |"
+echo "|---|---|"
+
+start_x
+start_sound
+
+# Start-up: from the launch to the main window mapped, warm, median of 10.
+for _ in $(seq 10); do
+  t0=$(date +%s%N)
+  "$GODZINARZ" >/dev/null 2>&1 &
+  pid=$!
+  until xdotool search --onlyvisible --name "^Godzinarz wer. 1.1$" >/dev/null 2>&1; do sleep 0.002; done
+  echo $(( ($(date +%s%N) - t0) / 1000000 ))
+  sleep 0.5
+  rss_mb "$pid" > "$WORK/rss-idle"
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+done | median > "$WORK/startup"
+row "start to main window shown (median of 10)" "$(cat "$WORK/startup") ms"
+row "resident memory after start" "$(cat "$WORK/rss-idle") MB"
+
+# Armed in file mode for tomorrow: a minute of waiting.
+start_program
+type_text "$(date -d '-1 hour' +%H%M%S)"
+click_in_main 292 23
+sleep 1
+before=$(cpu_ticks "$PROGRAM")
+sleep 60
+after=$(cpu_ticks "$PROGRAM")
+row "CPU while armed (60 s)" "$(awk -v t=$((after - before)) -v hz="$HZ" 'BEGIN { printf "%.3f %% of one core", 100 * t / hz / 60 }')"
+kill "$PROGRAM"; wait "$PROGRAM" 2>/dev/null || true
+
+# Ringing in message mode: 30 s, then the dismiss click.
+start_program
+type_alarm_time 2 >/dev/null
+click_in_main 46 56
+click_in_main 292 23
+reminder=$(wait_for_window "^Przypominam$" 6)
+sleep 1
+before=$(cpu_ticks "$PROGRAM")
+sleep 30
+after=$(cpu_ticks "$PROGRAM")
+row "CPU while ringing (30 s)" "$(awk -v t=$((after - before)) -v hz="$HZ" 'BEGIN { printf "%.3f %% of one core", 100 * t / hz / 30 }')"
+row "resident memory while ringing" "$(rss_mb "$PROGRAM") MB"
+x=$(xwininfo -id "$reminder" | awk '/Absolute upper-left X/ { print $4 }')
+y=$(xwininfo -id "$reminder" | awk '/Absolute upper-left Y/ { print $4 }')
+h=$(xwininfo -id "$reminder" | awk '/Height/ { print $2 }')
+xdotool mousemove $((x + 244)) $((y + h - 21)) click 1
+wait_for_exit 5
+row "dismiss click to process exit" "$EXIT_MS ms"
+
+# The component alone: a minute of Play and Rest(1000).
+row "CPU of Play + Rest(1000), 60 s" "$("$PLAYER" ring 60 | awk '{ printf "%.3f %% of one core", $6 }')"
+
+# Firing in a simulated week with jittery ticks.
+"$BUILD/watch_sim" > "$WORK/sim"
+row "missed alarm seconds, simulated week" "$(awk '/missed alarm/ { print $4 }' "$WORK/sim")"
+row "firing after the second begins (median/99th/worst)" \
+  "$(awk '/firing tick/ { print $6 " / " $9 " / " $12 " ms" }' "$WORK/sim")"
+row "seconds a tick-in-second match would miss" "$(awk '/no tick/ { print $NF }' "$WORK/sim")"
+
+# Every melody recorded from the sound server.
+sleep 2
+parecord --latency-msec=10 --device=nullsink.monitor --file-format=wav --rate=44100 \
+  --channels=1 --format=s16le "$WORK/rec.wav" &
+recorder=$!
+sleep 0.5
+"$PLAYER" presets > "$WORK/table.txt"
+sleep 1.5
+kill -INT "$recorder"; wait "$recorder" 2>/dev/null || true
+python3 "$ROOT/tests/e2e/compare_notes.py" "$WORK/table.txt" "$WORK/rec.wav" > "$WORK/notes" || true
+row "note length error (median, worst)" "$(awk -F'[ ,;]+' 'NR == 1 { print $6 " ms, " $9 " ms" }' "$WORK/notes")"
+row "note onset error in a melody (median, worst)" "$(awk -F'[ ,;]+' 'NR == 1 { print $14 " ms, " $17 " ms" }' "$WORK/notes")"
