@@ -27,16 +27,24 @@ echo "|---|---|"
 start_x
 start_sound
 
-# Start-up: from the launch to the main window mapped, warm, median of 10.
+# Start-up: from the launch to the main window mapped on the screen, as the
+# X server tells it, warm, median of 10.
+(xev -root -event substructure | while IFS= read -r line; do
+   case "$line" in MapNotify*) date +%s%N ;; esac
+ done) >> "$WORK/maps" &
+PIDS+=($!)
+sleep 0.5
 for _ in $(seq 10); do
+  : > "$WORK/maps"
   t0=$(date +%s%N)
   "$GODZINARZ" >/dev/null 2>&1 &
   pid=$!
-  until xdotool search --onlyvisible --name "^Godzinarz wer. 1.1$" >/dev/null 2>&1; do sleep 0.002; done
-  echo $(( ($(date +%s%N) - t0) / 1000000 ))
+  until [ -s "$WORK/maps" ]; do sleep 0.01; done
+  echo $(( ($(head -1 "$WORK/maps") - t0) / 1000000 ))
   sleep 0.5
   rss_mb "$pid" > "$WORK/rss-idle"
   kill "$pid"; wait "$pid" 2>/dev/null || true
+  sleep 0.2
 done | median > "$WORK/startup"
 row "start to main window shown (median of 10)" "$(cat "$WORK/startup") ms"
 row "resident memory after start" "$(cat "$WORK/rss-idle") MB"

@@ -108,7 +108,6 @@ TForm1::TForm1(const Platform &platform)
 
     Timer1 = new TickTimer(FPlatform.clock, this);
     connect(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
-    buildOpenDialog();
     setTabOrder();
 
     FormCreate();
@@ -192,6 +191,8 @@ void TForm1::buildModePanel()
 
 void TForm1::buildOpenDialog()
 {
+    if (OpenDialog1)
+        return;
     OpenDialog1 = new QFileDialog(this, QStringLiteral("Otwarcie pliku wykonywalnego"));
     // The Qt dialog everywhere: it speaks Polish and it can list executables.
     OpenDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
@@ -265,6 +266,7 @@ void TForm1::RadioButton2Click()
 
 void TForm1::OtworzbtnClick()
 {
+    buildOpenDialog();
     OpenDialog1->setNameFilters({ExeFilter, AnyFilter});
     OpenDialog1->selectNameFilter(ExeFilter);
     const int result = OpenDialog1->exec();

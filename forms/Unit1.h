@@ -42,7 +42,8 @@ public:
     QLabel *Notkalbl;
     QLineEdit *Edit2;
     TickTimer *Timer1;
-    QFileDialog *OpenDialog1;
+    // Built the first time it is needed: it would double the start-up time.
+    QFileDialog *OpenDialog1 = nullptr;
 
     void FormCreate();
     void FormClose(QCloseEvent *event);

@@ -331,7 +331,15 @@ void MainWindowTest::openDialogPutsTheChosenPathInTheField()
         name->setText(QStringLiteral("budzik"));
         QTest::keyClick(name, Qt::Key_Return);
     };
-    form->OpenDialog1->setDirectory(dir.path());
+    bool placed = false;
+    watcher.onOtherModal = [&, choose = watcher.onOtherModal](QWidget *modal) {
+        if (!placed) {
+            static_cast<QFileDialog *>(modal)->setDirectory(dir.path());
+            placed = true;
+            return;
+        }
+        choose(modal);
+    };
     form->Otworzbtn->click();
     QCOMPARE(listed, QStringList{QStringLiteral("budzik")});
     QCOMPARE(form->Edit1->text(), program);
