@@ -94,7 +94,8 @@ sleep 2
 parecord --latency-msec=10 --device=nullsink.monitor --file-format=wav --rate=44100 \
   --channels=1 --format=s16le "$WORK/rec.wav" &
 recorder=$!
-sleep 0.5
+# A recorder that has just attached holds the null sink back for a moment.
+sleep 2
 "$PLAYER" presets > "$WORK/table.txt"
 sleep 1.5
 kill -INT "$recorder"; wait "$recorder" 2>/dev/null || true

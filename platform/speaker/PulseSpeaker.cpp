@@ -11,7 +11,7 @@ constexpr qint16 Amplitude = 9000;
 // Data the server keeps ahead of playback, refilled every MinRequestMs: the
 // sound thread may stall this long before the sound breaks up.
 constexpr int TargetLatencyMs = 40;
-constexpr int MinRequestMs = 5;
+constexpr int MinRequestMs = 10;
 // How long after it is asked for a change of tone is heard: more than the
 // data kept ahead of playback, so no change comes too late to be placed.
 constexpr int ChangeDelayMs = 50;

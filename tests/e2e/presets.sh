@@ -11,7 +11,7 @@ record_and_compare() {
     --channels=1 --format=s16le "$WORK/rec.wav" &
   RECORDER=$!
   PIDS+=($RECORDER)
-  # A sound server just started holds its first streams back for a moment.
+  # A recorder that has just attached holds the null sink back for a moment.
   sleep 2
   "$PLAYER" presets > "$WORK/table.txt"
   # The recorder is behind the sound server; its tail needs time to arrive.
