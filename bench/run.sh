@@ -75,9 +75,11 @@ row "resident memory while ringing" "$(rss_mb "$PROGRAM") MB"
 x=$(xwininfo -id "$reminder" | awk '/Absolute upper-left X/ { print $4 }')
 y=$(xwininfo -id "$reminder" | awk '/Absolute upper-left Y/ { print $4 }')
 h=$(xwininfo -id "$reminder" | awk '/Height/ { print $2 }')
+clicked=$(date +%s%N)
 xdotool mousemove $((x + 244)) $((y + h - 21)) click 1
 wait_for_exit 5
-row "dismiss click to process exit" "$EXIT_MS ms"
+# The loop ends at the end of the rest the click falls in: 0 to 1.3 s by design.
+row "dismiss click to process exit" "$(( ($(date +%s%N) - clicked) / 1000000 )) ms"
 
 # The component alone: a minute of Play and Rest(1000).
 row "CPU of Play + Rest(1000), 60 s" "$("$PLAYER" ring 60 | awk '{ printf "%.3f %% of one core", $6 }')"
