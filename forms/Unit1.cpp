@@ -25,6 +25,8 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <limits>
+
 TForm1 *Form1 = nullptr;
 
 const QString TForm1::ExeFilterName = QStringLiteral("Pliki EXE\u02D9");
@@ -150,6 +152,7 @@ void TForm1::buildPathPanel()
 
     Edit1 = new QLineEdit(QStringLiteral("Anonim"), Panel2);
     Edit1->setGeometry(32, 40, 201, 22);
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
     FormLook::setFieldColour(Edit1, Qt::white);
 
     Otworzbtn = FormLook::makeGlyphButton(Panel2, QStringLiteral("Ot&wórz"),
@@ -159,6 +162,9 @@ void TForm1::buildPathPanel()
 
     Edit2 = new QLineEdit(QStringLiteral("O 14.00 pobierz z kasy 13 -tkę"), Panel2);
     Edit2->setGeometry(72, 40, 201, 22);
+    // Like the edits it stands for, it takes text of any length; Qt's
+    // default would cut a long message at 32767 characters.
+    Edit2->setMaxLength(std::numeric_limits<int>::max());
     FormLook::setFieldColour(Edit2, FormLook::Lime);
 }
 

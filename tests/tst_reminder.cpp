@@ -28,6 +28,8 @@ private slots:
     void nestedActivationEndsAtItsOwnFocusTest();
     void emptiedMessageStillSounds();
     void closeBoxDoesNotStopTheAlarm();
+    void anyMessageIsShownWhole_data();
+    void anyMessageIsShownWhole();
     void helpWindowPlacesItselfAndClosesOnEscape();
 };
 
@@ -188,6 +190,36 @@ void ReminderTest::closeBoxDoesNotStopTheAlarm()
     };
     fireMessageAlarm(app, QStringLiteral("Nie zamykaj mnie"));
     QCOMPARE(passes(app.fakes.speaker), 2);
+}
+
+void ReminderTest::anyMessageIsShownWhole_data()
+{
+    QTest::addColumn<QString>("message");
+    QString longMessage;
+    for (int i = 0; longMessage.size() < 100000; ++i)
+        longMessage += QStringLiteral("Zadanie %1: zapłacić rachunek za gaz. ").arg(i);
+    QTest::newRow("100 000 characters") << longMessage.left(100000);
+    QTest::newRow("Polish letters") << QStringLiteral("Zażółć gęślą jaźń — ŻÓŁW, ĘĄŚŁŹĆŃ");
+    QTest::newRow("right to left") << QStringLiteral("תזכורת: פגישה בשעה 15:00 مرحبا");
+    QTest::newRow("emoji") << QStringLiteral("Urodziny mamy 🎂🎉 — kup kwiaty 💐");
+    QTest::newRow("control characters") << QStringLiteral("a\tb\u0001c\u001Bd\u007Fe");
+}
+
+void ReminderTest::anyMessageIsShownWhole()
+{
+    QFETCH(QString, message);
+    AppWindows app;
+    QString shown;
+    app.fakes.clock.duringWait = [&] {
+        if (Form2->isVisible() && shown.isNull()) {
+            shown = Form2->Memo1->toPlainText();
+            Form2->Zamknijbtn->setFocus();
+        }
+    };
+    fireMessageAlarm(app, message);
+    QCOMPARE(shown.size(), message.size());
+    QCOMPARE(shown, message);
+    QCOMPARE(Form2->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
 }
 
 void ReminderTest::helpWindowPlacesItselfAndClosesOnEscape()
