@@ -18,6 +18,8 @@ chmod +x "$WORK/budzik"
 
 offset=$(( $(date -d "$start" +%s) - $(date +%s) ))
 printf '%+d\n' "$offset" > "$WORK/clock"
+# AddressSanitizer wants to be the first library loaded; libfaketime comes first here.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
 FAKETIME_TIMESTAMP_FILE="$WORK/clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 \
   LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
   "$GODZINARZ" >"$WORK/program.log" 2>&1 &
