@@ -46,6 +46,8 @@ start_program() {
   PROGRAM=$!
   PIDS+=($PROGRAM)
   MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 15)
+  # The window manager gives the new window the keyboard a moment later.
+  sleep 0.5
 }
 
 # Types text as key presses, one keysym for each character.
