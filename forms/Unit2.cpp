@@ -105,4 +105,5 @@ void TForm2::closeEvent(QCloseEvent *event)
 
 void TForm2::reject()
 {
+    // Escape would close a dialog; here, too, only the button ends the alarm.
 }
