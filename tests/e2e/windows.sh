@@ -8,10 +8,23 @@ shots="${1:-}"
 start_x 1024x768
 start_program
 
+# Prints the window manager's frame extents: left right top bottom. The
+# manager sets them a moment after the window is mapped.
+frame_extents() { # WINDOW
+  for _ in $(seq 100); do
+    if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+      xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
+      return
+    fi
+    sleep 0.05
+  done
+  fail "window $1 got no frame"
+}
+
 grab() { # WINDOW NAME
   [ -n "$shots" ] || return 0
   local id="$1" frame left right top bottom x y w h
-  read -r left right top bottom <<< "$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')"
+  read -r left right top bottom <<< "$(frame_extents "$id")"
   x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print $4 }')
   y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ { print $4 }')
   w=$(xwininfo -id "$id" | awk '/Width/ { print $2 }')
@@ -22,7 +35,7 @@ grab() { # WINDOW NAME
 
 frame_right() { # WINDOW: outer right edge and top of the frame
   local extents left right top x y w
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  extents=$(frame_extents "$1")
   read -r left right top _ <<< "$extents"
   x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
   y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
