@@ -26,9 +26,9 @@ FAKETIME_TIMESTAMP_FILE="$WORK/clock" FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MON
 PROGRAM=$!
 PIDS+=($PROGRAM)
 MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 15)
-sleep 0.5
+wait_for_keyboard
 type_text "$alarm"
-xdotool key alt+w
+click_in_main 276 160  # "Otwórz"
 dialog=$(wait_for_window "^Otwarcie pliku wykonywalnego$" 20)
 type_text "$WORK/budzik"
 sleep 0.3

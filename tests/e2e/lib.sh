@@ -46,8 +46,18 @@ start_program() {
   PROGRAM=$!
   PIDS+=($PROGRAM)
   MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 15)
-  # The window manager gives the new window the keyboard a moment later.
-  sleep 0.5
+  wait_for_keyboard
+}
+
+# The window manager gives a new window the keyboard a moment after mapping.
+wait_for_keyboard() {
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
+    for _ in $(seq 100); do
+      [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ] && break
+      sleep 0.05
+    done
+  fi
+  sleep 0.3
 }
 
 # Types text as key presses, one keysym for each character.
