@@ -35,13 +35,9 @@ QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QStr
 // The whole virtual desktop, all screens together.
 QRect desktopRect();
 
-} // namespace FormLook
-
-namespace FormLook {
-
 // Puts the window's outer right edge on the desktop's right edge at the given
-// top. The window manager's frame is known only after mapping, so the place
-// is taken again once the event loop has turned.
+// top, and again once the window manager's frame, known only after mapping,
+// has its width.
 void placeAtRightEdge(QWidget *window, int top);
 
 } // namespace FormLook

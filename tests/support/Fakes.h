@@ -21,13 +21,11 @@ public:
     quint32 ticks = 0;
     // Runs inside every wait, after the pending events: a test's "meanwhile".
     std::function<void()> duringWait;
-    int waits = 0;
 
     QDateTime localNow() const override { return now; }
     quint32 tickCount() const override { return ticks; }
     void waitForEvents(quint32 maxMs) override
     {
-        ++waits;
         QCoreApplication::processEvents();
         if (duringWait)
             duringWait();
