@@ -1,7 +1,6 @@
 #pragma once
 
-// One way of making a steady tone: a sound server, a kernel speaker driver,
-// or nothing at all.
+// One way of making a steady tone: a sound server or a kernel speaker driver.
 class SpeakerDevice
 {
 public:

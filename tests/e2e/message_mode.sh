@@ -2,22 +2,92 @@
 # A person arms message mode a few seconds ahead; the reminder window comes
 # up and the speaker plays the three notes again and again until the person
 # turns the alarm off, by a click or by moving the focus with the keyboard.
-# The sound server's output is recorded and every note is checked.
+# The sound is recorded and every note is checked.
+#
+# Conditions a user's desktop may have:
+#   no-window-manager   a bare X server: nobody hands out the keyboard focus
+#   late-sound-server   no sound server when the program starts; it comes up
+#                       while the alarm rings, and the melody is heard from then on
+#   second-player       another program plays sound all the time
 source "$(dirname "$0")/lib.sh"
 dismiss="${1:-click}"
-start_x
-start_sound
-parecord --latency-msec=10 --device=nullsink.monitor --file-format=wav --rate=44100 \
-  --channels=1 --format=s16le "$WORK/rec.wav" &
-RECORDER=$!
-PIDS+=($RECORDER)
+condition="${2:-}"
+min_passes=3
+partial_start=no
 
-start_program
-type_alarm_time 3 >/dev/null
+# Records the null sink, or with a stream index only that stream.
+start_recorder() { # [STREAM]
+  local source=(--device=nullsink.monitor)
+  [ -n "${1:-}" ] && source+=(--monitor-stream="$1")
+  parecord --latency-msec=10 "${source[@]}" --file-format=wav --rate=44100 \
+    --channels=1 --format=s16le "$WORK/rec.wav" &
+  RECORDER=$!
+  PIDS+=($RECORDER)
+}
+
+program_stream() {
+  pactl list sink-inputs | awk -v pid="$PROGRAM" '
+    /^Sink Input #/ { index_ = substr($3, 2) }
+    $0 ~ "application.process.id = \"" pid "\"" { print index_; exit }'
+}
+
+# Where the machine's console could beep (as root on a virtual terminal),
+# the program would pick it when no sound server answers; hiding it stands
+# for the usual desktop user, who may not use the console.
+launch_without_console() {
+  [ -w /dev/tty0 ] || return 0
+  cat > "$WORK/without-console" <<SH
+#!/bin/sh
+exec unshare -m sh -c 'mount --bind /dev/null /dev/tty0 && exec "\$0"' "$GODZINARZ"
+SH
+  chmod +x "$WORK/without-console"
+  GODZINARZ="$WORK/without-console"
+}
+
+case "$condition" in
+  "")
+    start_x; start_sound; start_recorder; start_program ;;
+  no-window-manager)
+    start_x 1280x800 --no-wm; start_sound; start_recorder; start_program
+    click_in_main 132 77 ;;  # into the time field, as nothing focuses the window
+  late-sound-server)
+    start_x
+    export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
+    launch_without_console
+    start_program
+    min_passes=1 partial_start=yes ;;
+  second-player)
+    start_x; start_sound
+    python3 - "$WORK/other.wav" <<'PY'
+import math, struct, sys, wave
+with wave.open(sys.argv[1], "wb") as out:
+    out.setnchannels(1); out.setsampwidth(2); out.setframerate(44100)
+    out.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 44100)))
+                             for i in range(44100 * 30)))
+PY
+    paplay "$WORK/other.wav" &
+    OTHER=$!
+    PIDS+=($OTHER)
+    start_program
+    start_recorder "$(program_stream)" ;;
+  *) fail "unknown condition $condition" ;;
+esac
+
+type_alarm_time 4 >/dev/null
 click_in_main 46 56   # "Pokaz komunikatu"
 click_in_main 292 23  # "OK"
 reminder=$(wait_for_window "^Przypominam$" 8)
+if [ "$condition" = late-sound-server ]; then
+  sleep 1.5
+  start_sound
+  start_recorder
+  sleep 2
+fi
 sleep 4.2
+if [ "$condition" = second-player ]; then
+  [ "$(pactl list short sink-inputs | wc -l)" -ge 2 ] || fail "the two programs did not play together"
+  kill -0 "$OTHER" || fail "the other program stopped playing"
+fi
 if [ "$dismiss" = click ]; then
   x=$(xwininfo -id "$reminder" | awk '/Absolute upper-left X/ { print $4 }')
   y=$(xwininfo -id "$reminder" | awk '/Absolute upper-left Y/ { print $4 }')
@@ -30,17 +100,18 @@ wait_for_exit 5
 echo "program ended ${EXIT_MS} ms after the dismissal"
 [ "$EXIT_MS" -lt 1500 ] || fail "the program took ${EXIT_MS} ms to end"
 sleep 0.3
-kill -INT "$RECORDER"
+kill -INT "$RECORDER" 2>/dev/null || true  # a stream's recorder ends with the stream
 wait "$RECORDER" 2>/dev/null || true
 
 python3 "$(dirname "$0")/analyse_sound.py" "$WORK/rec.wav" > "$WORK/notes.json"
-python3 - "$WORK/notes.json" <<'PY'
+python3 - "$WORK/notes.json" "$min_passes" "$partial_start" <<'PY'
 import json, statistics, sys
 notes = json.load(open(sys.argv[1]))
+min_passes, partial_start = int(sys.argv[2]), sys.argv[3] == "yes"
 melody = [932, 988, 1046]
 passes = [i for i in range(len(notes) - 2)
           if all(abs(notes[i + k]["frequency"] - f) / f < 0.01 for k, f in enumerate(melody))]
-if len(passes) < 3:
+if len(passes) < min_passes:
     sys.exit(f"FAIL: {len(passes)} passes of the melody in {len(notes)} notes: {notes}")
 for i in passes:
     for k in range(3):
@@ -49,11 +120,19 @@ for i in passes:
             sys.exit(f"FAIL: note {n} should last 100 ms")
 starts = [notes[i]["start_ms"] for i in passes]
 periods = [b - a for a, b in zip(starts, starts[1:])]
-print(f"{len(passes)} passes; period {statistics.mean(periods):.1f} ms, spread {max(periods) - min(periods):.1f} ms")
+if periods:
+    print(f"{len(passes)} passes; period {statistics.mean(periods):.1f} ms, spread {max(periods) - min(periods):.1f} ms")
 if any(abs(p - 1300) > 30 for p in periods):
     sys.exit(f"FAIL: pass periods {periods}")
-stray = len(notes) - 3 * len(passes)
+# Sound that comes up mid-pass starts with what is left of that pass.
+lead = notes[:passes[0]] if passes else notes
+if partial_start and len(lead) < 3 and all(
+        n["length_ms"] < 105 and any(abs(n["frequency"] - f) / f < 0.01 for f in melody)
+        for n in lead):
+    lead = []
+stray = lead + (notes[passes[-1] + 3:] if passes else [])
+stray += [n for a, b in zip(passes, passes[1:]) for n in notes[a + 3:b]]
 if stray:
-    sys.exit(f"FAIL: {stray} notes outside the melody")
+    sys.exit(f"FAIL: notes outside the melody: {stray}")
 PY
 echo PASS
