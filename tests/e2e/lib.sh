@@ -19,15 +19,32 @@ start_x() { # [WIDTHxHEIGHT] [--no-wm]
   local size="${1:-1280x800}"
   Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -1 "$WORK/display")"
-  if [ "${2:-}" != "--no-wm" ]; then
-    openbox >/dev/null 2>&1 &
-    PIDS+=($!)
-    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-    # Openbox announces itself before it manages new windows.
-    sleep 0.5
-  fi
+  use_display "$WORK/display"
+  [ "${2:-}" = "--no-wm" ] || start_wm
+}
+
+# Two screens side by side, 1024x768 on the left and 1280x800 on the right,
+# joined by Xinerama into one desktop, shown inside a plain X server.
+start_two_screens() {
+  start_x 2400x900 --no-wm
+  Xephyr -displayfd 5 -screen 1024x768 -screen 1280x800 +xinerama -extension RANDR \
+    -nolisten tcp 5>"$WORK/display2" >/dev/null 2>&1 &
+  PIDS+=($!)
+  use_display "$WORK/display2"
+  start_wm
+}
+
+use_display() { # FILE the server writes its display number to
+  for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -1 "$1")"
+}
+
+start_wm() {
+  openbox >/dev/null 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+  # Openbox announces itself before it manages new windows.
+  sleep 0.5
 }
 
 start_sound() {

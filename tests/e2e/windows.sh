@@ -1,11 +1,18 @@
 #!/bin/bash
 # A person opens the help with "Pomoc": it shows at the top right of the
 # desktop and Escape closes it. Then message mode is armed and the reminder
-# window comes up above the others. With a folder given, the three windows'
+# window comes up above the others. The desktop is one screen of 1024x768,
+# or with "two-screens" a 1024x768 and a 1280x800 screen side by side, whose
+# right edge is the right screen's. With a folder given, the three windows'
 # pictures are saved there (the README's screenshots).
 source "$(dirname "$0")/lib.sh"
-shots="${1:-}"
-start_x 1024x768
+desktop="${1:-one-screen}"
+shots="${2:-}"
+case "$desktop" in
+  one-screen) start_x 1024x768; desktop_right=1024 main_top=384 ;;
+  two-screens) start_two_screens; desktop_right=2304 main_top=400 ;;
+  *) fail "unknown desktop $desktop" ;;
+esac
 start_program
 
 # Prints the window manager's frame extents: left right top bottom. The
@@ -45,15 +52,15 @@ frame_right() { # WINDOW: outer right edge and top of the frame
 
 sleep 0.5
 read -r right top <<< "$(frame_right "$MAIN")"
-[ "$right" -eq 1024 ] || fail "main window's right edge at $right"
-[ "$top" -eq 384 ] || fail "main window's top at $top"
+[ "$right" -eq "$desktop_right" ] || fail "main window's right edge at $right"
+[ "$top" -eq "$main_top" ] || fail "main window's top at $top"
 grab "$MAIN" main-window
 
 xdotool key alt+p
 help=$(wait_for_window "^Pomoc$")
 sleep 0.5
 read -r right top <<< "$(frame_right "$help")"
-[ "$right" -eq 1024 ] || fail "help window's right edge at $right"
+[ "$right" -eq "$desktop_right" ] || fail "help window's right edge at $right"
 [ "$top" -eq 0 ] || fail "help window's top at $top"
 grab "$help" help-window
 xdotool key Escape
