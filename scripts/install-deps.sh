@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-translations-l10n libqt6svg6 fonts-liberation xdg-utils
   # test: an X server, a window manager, a sound server and their tools
   xvfb xserver-xephyr xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3 faketime
+  valgrind
 )
 
 missing=()

@@ -58,11 +58,11 @@ start_sound() {
   fail "the sound server did not start"
 }
 
-start_program() {
+start_program() { # [SECONDS to wait for the main window]
   "$GODZINARZ" >"$WORK/program.log" 2>&1 &
   PROGRAM=$!
   PIDS+=($PROGRAM)
-  MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 15)
+  MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" "${1:-15}")
   wait_for_keyboard
 }
 
