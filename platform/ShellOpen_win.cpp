@@ -1,15 +1,10 @@
 #include "ShellOpen.h"
 
-#include <QDir>
+#include "ShellExecute_win.h"
 
-#include <windows.h>
-#include <shellapi.h>
+#include <QDir>
 
 bool SystemShellOpen::open(const QString &absolutePath)
 {
-    const QString native = QDir::toNativeSeparators(absolutePath);
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", reinterpret_cast<LPCWSTR>(native.utf16()), L"",
-                      nullptr, SW_SHOW));
-    return result > 32;
+    return shellExecuteOpen(QDir::toNativeSeparators(absolutePath).toStdWString());
 }

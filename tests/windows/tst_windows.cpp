@@ -1,0 +1,76 @@
+// The Windows platform layer against the system it calls (run under Wine).
+#include "platform/ScreenWake.h"
+#include "platform/ShellExecute_win.h"
+#include "platform/SpeakerHardware.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int failures = 0;
+
+void expect(bool passed, const char *what)
+{
+    std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what);
+    failures += passed ? 0 : 1;
+}
+
+bool appears(const fs::path &path)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (fs::exists(path))
+            return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+// A program whose folder and name have spaces and Polish letters starts;
+// a file that is not there is reported, not taken for success.
+void testShellOpen(const fs::path &traceProgram)
+{
+    const fs::path folder = fs::temp_directory_path() / L"budzik \u0105\u0119 \u017b\u00f3\u0142w";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path program = folder / L"zapisz \u015blad.exe";
+    fs::copy_file(traceProgram, program);
+
+    expect(shellExecuteOpen(program.wstring()), "the shell starts a program with a Polish name");
+    expect(appears(folder / L"ran"), "the started program ran");
+    expect(!shellExecuteOpen((folder / L"nie ma mnie.exe").wstring()),
+           "a missing file is reported as a failure");
+    fs::remove_all(folder);
+}
+
+void testSpeaker()
+{
+    const auto speaker = openSystemSpeaker();
+    expect(speaker->systemIsNT(), "the system is recognised as the NT family");
+    speaker->systemBeep(440, 50);
+    expect(true, "the system beep returns");
+}
+
+void testScreenWake()
+{
+    SystemScreenWake().wake();
+    expect(true, "waking the screen returns");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tst_windows PATH-OF-leave_trace.exe\n");
+        return 2;
+    }
+    testShellOpen(fs::absolute(argv[1]));
+    testSpeaker();
+    testScreenWake();
+    return failures == 0 ? 0 : 1;
+}
