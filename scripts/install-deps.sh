@@ -13,6 +13,8 @@ PACKAGES=(
   # test: an X server, a window manager, a sound server and their tools
   xvfb xserver-xephyr xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3 faketime
   valgrind
+  # test: a Wayland session
+  weston qt6-wayland
   # test: the Windows sources, cross-compiled and run under Wine
   g++-mingw-w64-x86-64-posix wine wine64
 )
