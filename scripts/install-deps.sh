@@ -15,6 +15,8 @@ PACKAGES=(
   valgrind
   # test: a Wayland session
   weston qt6-wayland
+  # test: the Debian package, its metadata and a fresh system to install it on
+  dpkg-dev desktop-file-utils appstream debootstrap
   # test: the Windows sources, cross-compiled and run under Wine
   g++-mingw-w64-x86-64-posix wine wine64
 )

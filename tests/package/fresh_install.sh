@@ -1,0 +1,63 @@
+#!/bin/bash
+# The Debian package on a fresh Debian 12: its desktop entry and AppStream
+# data validate; it installs into a bare system with only its run-time
+# libraries (no -dev package); the program starts from the menu entry's
+# command and ends on "Koniec"; purging it removes every file it brought
+# and leaves the package system sound.
+BUILD="${1:?the build directory}"
+export GODZINARZ="$BUILD/godzinarz"
+source "$(dirname "$0")/../e2e/lib.sh"
+[ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root for chroot"; exit 77; }
+
+ROOT="$WORK/root"
+unmount_all() {
+  for mount in "$ROOT/tmp/.X11-unix" "$ROOT/proc"; do
+    mountpoint -q "$mount" && umount "$mount"
+  done
+  return 0
+}
+trap 'unmount_all; cleanup' EXIT
+in_root() { chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive "$@"; }
+
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/package" >/dev/null
+package=$(ls "$WORK"/package/godzinarz_*.deb)
+dpkg-deb -x "$package" "$WORK/contents"
+desktop-file-validate "$WORK"/contents/usr/share/applications/*.desktop
+appstreamcli validate --no-net --explain "$WORK"/contents/usr/share/metainfo/*.xml >/dev/null \
+  || appstreamcli validate --no-net "$WORK"/contents/usr/share/metainfo/*.xml
+
+debootstrap --variant=minbase bookworm "$ROOT" http://deb.debian.org/debian >"$WORK/debootstrap.log" 2>&1 \
+  || fail "debootstrap: $(tail -5 "$WORK/debootstrap.log")"
+mount -t proc proc "$ROOT/proc"
+base=$(in_root dpkg-query -W -f '${Package}\n' | sort)
+cp "$package" "$ROOT/tmp/"
+in_root apt-get install -y -q "/tmp/$(basename "$package")" >"$WORK/install.log" 2>&1 \
+  || fail "apt-get install: $(tail -20 "$WORK/install.log")"
+development=$(in_root dpkg-query -W -f '${Package}\n' | grep -- '-dev$' || true)
+[ -z "$development" ] || fail "development packages pulled in: $development"
+
+start_x 1280x800 --no-wm
+mkdir -p "$ROOT/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$ROOT/tmp/.X11-unix"
+command=$(sed -n 's/^Exec=//p' "$ROOT"/usr/share/applications/pl.godzinarz.Godzinarz.desktop)
+in_root DISPLAY="$DISPLAY" $command >"$WORK/program.log" 2>&1 &
+PROGRAM=$!
+PIDS+=($PROGRAM)
+MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 20)
+xdotool windowfocus "$MAIN"
+sleep 0.3
+xdotool key alt+k
+wait_for_exit 10
+
+installed=$(in_root dpkg -L godzinarz | while read -r path; do [ -f "$ROOT$path" ] && echo "$path"; done)
+in_root apt-get purge -y -q godzinarz >"$WORK/purge.log" 2>&1 || fail "purge: $(tail -5 "$WORK/purge.log")"
+for path in $installed; do
+  [ ! -e "$ROOT$path" ] || fail "$path stayed after purging"
+done
+in_root apt-get autoremove --purge -y -q >"$WORK/autoremove.log" 2>&1
+audit=$(in_root dpkg --audit)
+[ -z "$audit" ] || fail "dpkg finds the system unsound: $audit"
+# What is left, apt keeps because the base system's own packages recommend it.
+kept=$(comm -13 <(echo "$base") <(in_root dpkg-query -W -f '${Package}\n' | sort) | tr '\n' ' ')
+echo "installed $(echo "$installed" | wc -l) files and removed them; apt kept: ${kept:-nothing}"
+echo PASS
