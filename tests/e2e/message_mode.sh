@@ -6,6 +6,8 @@
 #
 # Conditions a user's desktop may have:
 #   no-window-manager   a bare X server: nobody hands out the keyboard focus
+#   no-sound-server     no sound server at all: the reminder and its
+#                       dismissal work the same, silently
 #   late-sound-server   no sound server when the program starts; it comes up
 #                       while the alarm rings, and the melody is heard from then on
 #   second-player       another program plays sound all the time
@@ -50,6 +52,11 @@ case "$condition" in
   no-window-manager)
     start_x 1280x800 --no-wm; start_sound; start_recorder; start_program
     click_in_main 132 77 ;;  # into the time field, as nothing focuses the window
+  no-sound-server)
+    start_x
+    export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
+    launch_without_console
+    start_program ;;
   late-sound-server)
     start_x
     export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
@@ -99,6 +106,7 @@ fi
 wait_for_exit 5
 echo "program ended ${EXIT_MS} ms after the dismissal"
 [ "$EXIT_MS" -lt 1500 ] || fail "the program took ${EXIT_MS} ms to end"
+[ -n "${RECORDER:-}" ] || { echo PASS; exit 0; }
 sleep 0.3
 kill -INT "$RECORDER" 2>/dev/null || true  # a stream's recorder ends with the stream
 wait "$RECORDER" 2>/dev/null || true
