@@ -16,6 +16,7 @@ dismiss="${1:-click}"
 condition="${2:-}"
 min_passes=3
 partial_start=no
+settle_ms=0
 
 # Records the null sink, or with a stream index only that stream.
 start_recorder() { # [STREAM]
@@ -62,7 +63,9 @@ case "$condition" in
     export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
     launch_without_console
     start_program
-    min_passes=1 partial_start=yes ;;
+    # A sound server that has just come up, with a recorder just attached,
+    # holds playback back now and then for its first two seconds.
+    min_passes=1 partial_start=yes settle_ms=2500 ;;
   second-player)
     start_x; start_sound
     python3 - "$WORK/other.wav" <<'PY'
@@ -112,10 +115,10 @@ kill -INT "$RECORDER" 2>/dev/null || true  # a stream's recorder ends with the s
 wait "$RECORDER" 2>/dev/null || true
 
 python3 "$(dirname "$0")/analyse_sound.py" "$WORK/rec.wav" > "$WORK/notes.json"
-python3 - "$WORK/notes.json" "$min_passes" "$partial_start" <<'PY'
+python3 - "$WORK/notes.json" "$min_passes" "$partial_start" "$settle_ms" <<'PY'
 import json, statistics, sys
-notes = json.load(open(sys.argv[1]))
-min_passes, partial_start = int(sys.argv[2]), sys.argv[3] == "yes"
+min_passes, partial_start, settle_ms = int(sys.argv[2]), sys.argv[3] == "yes", float(sys.argv[4])
+notes = [n for n in json.load(open(sys.argv[1])) if n["start_ms"] >= settle_ms]
 melody = [932, 988, 1046]
 passes = [i for i in range(len(notes) - 2)
           if all(abs(notes[i + k]["frequency"] - f) / f < 0.01 for k, f in enumerate(melody))]
