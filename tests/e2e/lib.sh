@@ -107,6 +107,12 @@ wait_for_window() { # NAME [SECONDS]
   fail "no window named $1"
 }
 
+shown_windows() {
+  xdotool search --onlyvisible --name . 2>/dev/null | while read -r id; do
+    printf '"%s" ' "$(xdotool getwindowname "$id")"
+  done
+}
+
 wait_gone() { # WINDOW
   for _ in $(seq 200); do
     xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
@@ -119,7 +125,7 @@ wait_gone() { # WINDOW
 wait_for_exit() { # [SECONDS]
   local start=$(date +%s%N) deadline=$((SECONDS + ${1:-10}))
   while kill -0 "$PROGRAM" 2>/dev/null; do
-    [ $SECONDS -lt $deadline ] || fail "the program did not end"
+    [ $SECONDS -lt $deadline ] || fail "the program did not end; windows shown: $(shown_windows)"
     if grep -q "^State:.*Z" "/proc/$PROGRAM/status" 2>/dev/null; then break; fi
     sleep 0.01
   done
