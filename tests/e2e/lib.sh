@@ -40,9 +40,11 @@ use_display() { # FILE the server writes its display number to
 }
 
 start_wm() {
-  openbox >/dev/null 2>&1 &
+  openbox >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.05; done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
+    || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
   # Openbox announces itself before it manages new windows.
   sleep 0.5
 }
@@ -68,7 +70,7 @@ start_program() { # [SECONDS to wait for the main window]
 
 # The window manager gives a new window the keyboard a moment after mapping.
 wait_for_keyboard() {
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; then
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
     for _ in $(seq 100); do
       [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ] && break
       sleep 0.05
