@@ -1,5 +1,6 @@
 #!/bin/bash
-# Installs what Godzinarz needs to build, run and be tested on Debian 12.
+# Installs what Godzinarz needs to build and run on Debian 12, and with
+# --tests what its tests need as well.
 set -euo pipefail
 
 SUDO=""
@@ -9,17 +10,21 @@ PACKAGES=(
   # build
   cmake g++ make pkg-config qt6-base-dev libpulse-dev libx11-dev libxext-dev
   # run
-  qt6-translations-l10n libqt6svg6 fonts-liberation xdg-utils
-  # test: an X server, a window manager, a sound server and their tools
-  xvfb xserver-xephyr xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3 faketime
-  valgrind
-  # test: a Wayland session
-  weston qt6-wayland
-  # test: the Debian package, its metadata and a fresh system to install it on
-  dpkg-dev desktop-file-utils appstream debootstrap
-  # test: the Windows sources, cross-compiled and run under Wine
-  g++-mingw-w64-x86-64-posix wine wine64
+  qt6-translations-l10n libqt6svg6 qt6-wayland fonts-liberation xdg-utils
 )
+if [ "${1:-}" = --tests ]; then
+  PACKAGES+=(
+    # an X server, window manager, sound server and their tools
+    xvfb xserver-xephyr xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3 faketime
+    valgrind
+    # a Wayland session
+    weston
+    # the Debian package, its metadata and a fresh system to install it on
+    dpkg-dev desktop-file-utils appstream debootstrap
+    # the Windows sources, cross-compiled and run under Wine
+    g++-mingw-w64-x86-64-posix wine wine64
+  )
+fi
 
 missing=()
 for package in "${PACKAGES[@]}"; do
