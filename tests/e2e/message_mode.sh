@@ -108,7 +108,9 @@ else
 fi
 wait_for_exit 5
 echo "program ended ${EXIT_MS} ms after the dismissal"
-[ "$EXIT_MS" -lt 1500 ] || fail "the program took ${EXIT_MS} ms to end"
+# The alarm ends with the rest it is in (up to 1.3 s); the leak check of a
+# sanitized build adds a few hundred milliseconds to the exit.
+[ "$EXIT_MS" -lt 2000 ] || fail "the program took ${EXIT_MS} ms to end"
 [ -n "${RECORDER:-}" ] || { echo PASS; exit 0; }
 sleep 0.3
 kill -INT "$RECORDER" 2>/dev/null || true  # a stream's recorder ends with the stream
