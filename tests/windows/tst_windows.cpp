@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -30,12 +31,25 @@ bool appears(const fs::path &path)
     return false;
 }
 
+// The started program may still be running a moment after it wrote its
+// trace, and Windows keeps a running program's file locked.
+void removeWhenFree(const fs::path &folder)
+{
+    for (int i = 0; i < 100; ++i) {
+        std::error_code error;
+        fs::remove_all(folder, error);
+        if (!error)
+            return;
+        Sleep(50);
+    }
+}
+
 // A program whose folder and name have spaces and Polish letters starts;
 // a file that is not there is reported, not taken for success.
 void testShellOpen(const fs::path &traceProgram)
 {
     const fs::path folder = fs::temp_directory_path() / L"budzik \u0105\u0119 \u017b\u00f3\u0142w";
-    fs::remove_all(folder);
+    removeWhenFree(folder);
     fs::create_directories(folder);
     const fs::path program = folder / L"zapisz \u015blad.exe";
     fs::copy_file(traceProgram, program);
@@ -44,7 +58,7 @@ void testShellOpen(const fs::path &traceProgram)
     expect(appears(folder / L"ran"), "the started program ran");
     expect(!shellExecuteOpen((folder / L"nie ma mnie.exe").wstring()),
            "a missing file is reported as a failure");
-    fs::remove_all(folder);
+    removeWhenFree(folder);
 }
 
 void testSpeaker()
