@@ -22,7 +22,6 @@ public:
     quint8 portIn(quint16 port) override;
     void portOut(quint16 port, quint8 value) override;
 
-
 private:
     bool gateOpen() const { return (FControl & 0x03) == 0x03; }
     void updateTone();

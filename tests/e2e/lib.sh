@@ -41,12 +41,14 @@ use_display() { # FILE the server writes its display number to
   export DISPLAY=":$(head -1 "$1")"
 }
 
+# xprop prints "no such atom on any window" to standard output when none runs.
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+
 start_wm() {
   openbox >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.05; done
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
-    || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+  for _ in $(seq 100); do wm_running && break; sleep 0.05; done
+  wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
   # Openbox announces itself before it manages new windows.
   sleep 0.5
 }
@@ -72,7 +74,7 @@ start_program() { # [SECONDS to wait for the main window]
 
 # The window manager gives a new window the keyboard a moment after mapping.
 wait_for_keyboard() {
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+  if wm_running; then
     for _ in $(seq 100); do
       [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ] && break
       sleep 0.05

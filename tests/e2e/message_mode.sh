@@ -47,6 +47,13 @@ SH
   GODZINARZ="$WORK/without-console"
 }
 
+# Points the program at where start_sound will put the server, not there yet.
+start_program_without_sound_server() {
+  export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
+  launch_without_console
+  start_program
+}
+
 case "$condition" in
   "")
     start_x; start_sound; start_recorder; start_program ;;
@@ -54,15 +61,9 @@ case "$condition" in
     start_x 1280x800 --no-wm; start_sound; start_recorder; start_program
     click_in_main 132 77 ;;  # into the time field, as nothing focuses the window
   no-sound-server)
-    start_x
-    export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
-    launch_without_console
-    start_program ;;
+    start_x; start_program_without_sound_server ;;
   late-sound-server)
-    start_x
-    export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
-    launch_without_console
-    start_program
+    start_x; start_program_without_sound_server
     # A sound server that has just come up, with a recorder just attached,
     # holds playback back now and then for its first two seconds.
     min_passes=1 partial_start=yes settle_ms=2500 ;;

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Cross-compiles the Windows-only sources with MinGW-w64 and runs their test
-# under Wine, in a Wine prefix of its own.
+# Cross-compiles the Windows program's sources with MinGW-w64 and runs the
+# test of its system calls under Wine, in a Wine prefix of its own.
 set -euo pipefail
 QT_HEADERS="${1:?the host Qt include directory}"
 QT_MOC="${2:?the host Qt moc}"
