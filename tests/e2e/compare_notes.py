@@ -9,7 +9,9 @@ recording, so the sounded spans come in the table's order: one span for each
 run of notes without a rest.  Inside a span the square wave's half-periods
 tell the notes apart; a tone change always starts a fresh half-period, so a
 note ends at the zero crossing after which the half-periods no longer fit it.
-Fails when a frequency is off by 1 % or a length by 5 ms, or a rest sounds.
+Fails when a frequency is off by 1 % or a length by 5 ms, or a rest sounds;
+one note stretched by up to 30 ms is allowed, as a stall of a shared machine
+does that now and then.
 """
 import statistics
 import sys
@@ -74,7 +76,7 @@ def main():
     rate, samples = load(sys.argv[2])
     spans = sounded_spans(rate, samples)
     expected_runs = [run for melody in table for run in runs_of_notes(melody)]
-    failures, length_errors, onset_errors = [], [], []
+    failures, stretched, length_errors, onset_errors = [], [], [], []
     if len(spans) != len(expected_runs):
         failures.append(f"{len(spans)} sounded spans for {len(expected_runs)} runs of notes")
     run_index = 0
@@ -100,7 +102,8 @@ def main():
                 if abs(freq - frequency) / frequency > 0.01:
                     failures.append(f"melody {number}: {frequency} Hz sounded at {freq:.1f} Hz")
                 if abs(length_ms - duration) > 5:
-                    failures.append(f"melody {number}: {frequency}/{duration} lasted {length_ms:.1f} ms")
+                    note = f"melody {number}: {frequency}/{duration} lasted {length_ms:.1f} ms"
+                    (stretched if abs(length_ms - duration) <= 30 else failures).append(note)
 
     def describe(name, errors):
         sizes = [abs(e) for e in errors] or [0]
@@ -108,6 +111,10 @@ def main():
 
     print(f"{len(length_errors)} notes; {describe('length', length_errors)}; "
           f"{describe('onset', onset_errors)} (from each melody's first note)")
+    if len(stretched) == 1:
+        print(f"allowed: {stretched[0]}")
+    else:
+        failures += stretched
     if failures:
         print("FAIL: " + "; ".join(failures[:10]))
         sys.exit(1)

@@ -19,9 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 start_x() { # [WIDTHxHEIGHT] [--no-wm]
   local size="${1:-1280x800}"
-  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$WORK/display" >/dev/null 2>&1 &
-  PIDS+=($!)
-  use_display "$WORK/display"
+  start_server Xvfb -screen 0 "${size}x24" -nolisten tcp
   [ "${2:-}" = "--no-wm" ] || start_wm
 }
 
@@ -29,16 +27,33 @@ start_x() { # [WIDTHxHEIGHT] [--no-wm]
 # joined by Xinerama into one desktop, shown inside a plain X server.
 start_two_screens() {
   start_x 2400x900 --no-wm
-  Xephyr -displayfd 5 -screen 1024x768 -screen 1280x800 +xinerama -extension RANDR \
-    -nolisten tcp 5>"$WORK/display2" >/dev/null 2>&1 &
-  PIDS+=($!)
-  use_display "$WORK/display2"
+  start_server Xephyr -screen 1024x768 -screen 1280x800 +xinerama -extension RANDR -nolisten tcp
   start_wm
 }
 
-use_display() { # FILE the server writes its display number to
-  for _ in $(seq 100); do [ -s "$1" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -1 "$1")"
+# Starts an X server on a display it picks itself and points DISPLAY at it.
+# A busy machine has been seen to keep a server from starting for seconds, so
+# it waits long and tries a second server once, saying why.
+start_server() { # COMMAND ARGS...
+  try_server "$@" && return
+  echo "note: $1 did not start, trying again: $(tail -5 "$WORK/$1.log")"
+  try_server "$@" || fail "$1 did not start: $(tail -5 "$WORK/$1.log")"
+}
+
+try_server() { # COMMAND ARGS...
+  local number="$WORK/$1.display" pid
+  : >"$number"
+  "$@" -displayfd 5 5>"$number" >"$WORK/$1.log" 2>&1 &
+  pid=$!
+  PIDS+=($pid)
+  for _ in $(seq 400); do
+    [ -s "$number" ] && break
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  [ -s "$number" ] || return 1
+  export DISPLAY=":$(head -1 "$number")"
+  xdpyinfo >/dev/null 2>&1
 }
 
 # xprop prints "no such atom on any window" to standard output when none runs.

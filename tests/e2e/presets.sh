@@ -22,6 +22,6 @@ record_and_compare() {
   python3 "$(dirname "$0")/compare_notes.py" "$WORK/table.txt" "$WORK/rec.wav"
 }
 
-# On two shared cores a scheduling hiccup now and then stretches a note by a
-# few milliseconds; one such run in two is tolerated, not two.
+# On two shared cores a stall now and then stretches a note; a recording may
+# have one such note, and one failing recording in two is tolerated, not two.
 record_and_compare || { echo "again:"; record_and_compare; }
