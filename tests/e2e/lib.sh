@@ -62,7 +62,7 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "windo
 start_wm() {
   openbox >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do wm_running && break; sleep 0.05; done
+  for _ in $(seq 300); do wm_running && break; sleep 0.05; done
   wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
   # Openbox announces itself before it manages new windows.
   sleep 0.5
