@@ -32,28 +32,20 @@ start_two_screens() {
 }
 
 # Starts an X server on a display it picks itself and points DISPLAY at it.
-# A busy machine has been seen to keep a server from starting for seconds, so
-# it waits long and tries a second server once, saying why.
+# The server must not reset when its last client leaves: a client that
+# connects during that reset (openbox, while xprop polls) is turned away.
 start_server() { # COMMAND ARGS...
-  try_server "$@" && return
-  echo "note: $1 did not start, trying again: $(tail -5 "$WORK/$1.log")"
-  try_server "$@" || fail "$1 did not start: $(tail -5 "$WORK/$1.log")"
-}
-
-try_server() { # COMMAND ARGS...
   local number="$WORK/$1.display" pid
-  : >"$number"
-  "$@" -displayfd 5 5>"$number" >"$WORK/$1.log" 2>&1 &
+  "$@" -noreset -displayfd 5 5>"$number" >"$WORK/$1.log" 2>&1 &
   pid=$!
   PIDS+=($pid)
   for _ in $(seq 400); do
     [ -s "$number" ] && break
-    kill -0 "$pid" 2>/dev/null || return 1
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.05
   done
-  [ -s "$number" ] || return 1
+  [ -s "$number" ] || fail "$1 did not start: $(tail -5 "$WORK/$1.log")"
   export DISPLAY=":$(head -1 "$number")"
-  xdpyinfo >/dev/null 2>&1
 }
 
 # xprop prints "no such atom on any window" to standard output when none runs.
@@ -62,7 +54,7 @@ wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "windo
 start_wm() {
   openbox >"$WORK/openbox.log" 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 300); do wm_running && break; sleep 0.05; done
+  for _ in $(seq 100); do wm_running && break; sleep 0.05; done
   wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
   # Openbox announces itself before it manages new windows.
   sleep 0.5
