@@ -11,6 +11,8 @@ import wave
 
 SILENCE = 800        # sample magnitude below which the speaker is off
 GAP_MS = 3           # shorter silences are inside a note
+LENGTH_MS = 5        # how far a note's length may be off
+STALL_MS = 30        # how far one note in a recording may be off
 
 
 def load(path):
@@ -89,6 +91,16 @@ def notes_in(rate, samples, begin, end):
         result.append({"start_ms": start * 1000 / rate, "length_ms": (stop - start) * 1000 / rate,
                        "frequency": freq})
     return result
+
+
+def wrong_lengths(errors):
+    """Splits (note, length error in ms) pairs that are off into faults and
+    the one allowed: a stall of a shared machine now and then stretches a
+    single note, but not by more than STALL_MS and not two notes."""
+    off = [(note, error) for note, error in errors if abs(error) > LENGTH_MS]
+    if len(off) == 1 and abs(off[0][1]) <= STALL_MS:
+        return [], off
+    return off, []
 
 
 def main():

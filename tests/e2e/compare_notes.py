@@ -16,7 +16,7 @@ does that now and then.
 import statistics
 import sys
 
-from analyse_sound import crossings, load, sounded_spans
+from analyse_sound import crossings, load, sounded_spans, wrong_lengths
 
 
 def runs_of_notes(melody):
@@ -76,7 +76,7 @@ def main():
     rate, samples = load(sys.argv[2])
     spans = sounded_spans(rate, samples)
     expected_runs = [run for melody in table for run in runs_of_notes(melody)]
-    failures, stretched, length_errors, onset_errors = [], [], [], []
+    failures, lengths, onset_errors = [], [], []
     if len(spans) != len(expected_runs):
         failures.append(f"{len(spans)} sounded spans for {len(expected_runs)} runs of notes")
     run_index = 0
@@ -97,24 +97,23 @@ def main():
                 if melody_start is None:
                     melody_start = start_ms - offset
                 onset_errors.append(start_ms - melody_start - offset)
-                length_errors.append(length_ms - duration)
+                lengths.append((f"melody {number}: {frequency}/{duration} lasted {length_ms:.1f} ms",
+                                length_ms - duration))
                 offset += duration
                 if abs(freq - frequency) / frequency > 0.01:
                     failures.append(f"melody {number}: {frequency} Hz sounded at {freq:.1f} Hz")
-                if abs(length_ms - duration) > 5:
-                    note = f"melody {number}: {frequency}/{duration} lasted {length_ms:.1f} ms"
-                    (stretched if abs(length_ms - duration) <= 30 else failures).append(note)
 
     def describe(name, errors):
         sizes = [abs(e) for e in errors] or [0]
         return f"{name} error median {statistics.median(sizes):.2f} ms, worst {max(sizes):.2f} ms"
 
+    length_errors = [error for _, error in lengths]
     print(f"{len(length_errors)} notes; {describe('length', length_errors)}; "
           f"{describe('onset', onset_errors)} (from each melody's first note)")
-    if len(stretched) == 1:
-        print(f"allowed: {stretched[0]}")
-    else:
-        failures += stretched
+    wrong, allowed = wrong_lengths(lengths)
+    failures += [note for note, _ in wrong]
+    if allowed:
+        print(f"allowed: {allowed[0][0]}")
     if failures:
         print("FAIL: " + "; ".join(failures[:10]))
         sys.exit(1)

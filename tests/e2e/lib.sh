@@ -8,7 +8,7 @@ PIDS=()
 
 cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  # An X server still on its way out can take the next test's display with it.
+  # None of them may outlive the test into the next one.
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -n "${PULSE_SERVER:-}" ] && pactl exit 2>/dev/null || true
   rm -rf --one-file-system "$WORK"

@@ -118,8 +118,10 @@ kill -INT "$RECORDER" 2>/dev/null || true  # a stream's recorder ends with the s
 wait "$RECORDER" 2>/dev/null || true
 
 python3 "$(dirname "$0")/analyse_sound.py" "$WORK/rec.wav" > "$WORK/notes.json"
-python3 - "$WORK/notes.json" "$min_passes" "$partial_start" "$settle_ms" <<'PY'
+python3 - "$WORK/notes.json" "$min_passes" "$partial_start" "$settle_ms" "$(dirname "$0")" <<'PY'
 import json, statistics, sys
+sys.path.insert(0, sys.argv[5])
+from analyse_sound import wrong_lengths
 min_passes, partial_start, settle_ms = int(sys.argv[2]), sys.argv[3] == "yes", float(sys.argv[4])
 notes = [n for n in json.load(open(sys.argv[1])) if n["start_ms"] >= settle_ms]
 melody = [932, 988, 1046]
@@ -127,13 +129,12 @@ passes = [i for i in range(len(notes) - 2)
           if all(abs(notes[i + k]["frequency"] - f) / f < 0.01 for k, f in enumerate(melody))]
 if len(passes) < min_passes:
     sys.exit(f"FAIL: {len(passes)} passes of the melody in {len(notes)} notes: {notes}")
-# A scheduling hiccup of the machine (seen on a 2-core VM about once in ten
-# runs) can stretch one note by a few tens of milliseconds; more is a fault.
-off = [notes[i + k] for i in passes for k in range(3) if abs(notes[i + k]["length_ms"] - 100) > 5]
-if len(off) > 1 or any(abs(n["length_ms"] - 100) > 30 for n in off):
-    sys.exit(f"FAIL: notes {off} should last 100 ms")
-if off:
-    print(f"one note off by a hiccup: {off[0]}")
+wrong, allowed = wrong_lengths([(notes[i + k], notes[i + k]["length_ms"] - 100)
+                                for i in passes for k in range(3)])
+if wrong:
+    sys.exit(f"FAIL: notes {[note for note, _ in wrong]} should last 100 ms")
+if allowed:
+    print(f"one note off by a stall: {allowed[0][0]}")
 starts = [notes[i]["start_ms"] for i in passes]
 periods = [b - a for a, b in zip(starts, starts[1:])]
 if periods:
