@@ -4,7 +4,7 @@
 // finds the tick that would fire an alarm set to that second, and prints how
 // many seconds no tick would fire, how late the firing ticks come, and how
 // many seconds the old rule (a tick must fall inside the second) would miss.
-#include "forms/Unit1.h"
+#include "forms/AlarmWatch.h"
 #include "platform/TickTimer.h"
 
 #include <QDateTime>
@@ -46,7 +46,7 @@ int main()
             ++next;
         const QTime alarm = QDateTime::fromMSecsSinceEpoch(second).time();
         const bool fires = next < ticks.size()
-                           && TForm1::alarmSecondInSpan(QDateTime::fromMSecsSinceEpoch(ticks[next - 1]),
+                           && AlarmWatch::alarmSecondInSpan(QDateTime::fromMSecsSinceEpoch(ticks[next - 1]),
                                                         QDateTime::fromMSecsSinceEpoch(ticks[next]), alarm);
         if (fires)
             lateness.push_back(ticks[next] - second);

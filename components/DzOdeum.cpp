@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/SpeakerHardware.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr quint32 TimerClock = 1193181;
@@ -41,9 +43,11 @@ TDzBeeper::TDzBeeper(QObject *AOwner, Clock &clock, SpeakerHardware &speaker)
 
 void TDzBeeper::SetBeatDuration(TBeatDuration value)
 {
-    if (value == FBeatDuration)
-        return;
     static constexpr qint32 Lengths[] = {500, 1000, 1500, 2000};
+    // A value from outside the enumeration (an int set as a property) is no
+    // setting at all.
+    if (value == FBeatDuration || value >= std::size(Lengths))
+        return;
     FBeatDuration = value;
     FBeatLength = Lengths[value];
 }

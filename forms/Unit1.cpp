@@ -73,13 +73,6 @@ private:
     QFileDialog *FDialog;
 };
 
-qint64 wallSecond(const QDateTime &moment)
-{
-    // Wall-clock seconds, as the clock on the desk shows them: a daylight-
-    // saving change is a jump in this count like any other clock change.
-    return moment.date().toJulianDay() * 86400 + moment.time().msecsSinceStartOfDay() / 1000;
-}
-
 } // namespace
 
 TForm1::TForm1(const Platform &platform)
@@ -353,35 +346,18 @@ void TForm1::ArmMessageAlarm()
 void TForm1::startWatch(int intervalMs)
 {
     showMinimized();
-    FWatchedSince = FPlatform.clock.localNow();
-    FAlarmFired = false;
+    FWatch.arm(FPlatform.clock.localNow());
     Timer1->setInterval(intervalMs);
     Timer1->setEnabled(true);
 }
 
-bool TForm1::alarmSecondInSpan(const QDateTime &from, const QDateTime &to, const QTime &alarm)
-{
-    const qint64 first = wallSecond(from);
-    const qint64 last = wallSecond(to);
-    if (last <= first)
-        return false;
-    const qint64 alarmOfDay = alarm.hour() * 3600 + alarm.minute() * 60 + alarm.second();
-    qint64 next = first - first % 86400 + alarmOfDay;
-    if (next <= first)
-        next += 86400;
-    return next <= last;
-}
-
 void TForm1::Timer1Timer()
 {
-    const QDateTime now = FPlatform.clock.localNow();
-    const bool due = !FAlarmFired && alarmSecondInSpan(FWatchedSince, now, TimePicker->time());
-    FWatchedSince = now;
-    if (!due)
+    // Due once per arming, decided before anything below dispatches events:
+    // ticks arriving inside the wake-up, a message box or the reminder never
+    // fire again.
+    if (!FWatch.due(FPlatform.clock.localNow(), TimePicker->time()))
         return;
-    // Marked before anything that dispatches events, so that ticks arriving
-    // inside the wake-up, a message box or the reminder never fire again.
-    FAlarmFired = true;
     WakeScreen();
     if (RadioButton1->isChecked()) {
         ExecuteFile(Edit1->text());

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDateTime>
 #include <QWidget>
 
+#include "AlarmWatch.h"
 #include "platform/Platform.h"
 
 class QFileDialog;
@@ -59,11 +59,6 @@ public:
     void WakeScreen();
     void ExecuteFile(const QString &path);
 
-    // True when some second of the day equal to alarm's lies in the wall-clock
-    // span (from, to], at one-second resolution, midnight included. A clock
-    // that went back gives an empty span.
-    static bool alarmSecondInSpan(const QDateTime &from, const QDateTime &to, const QTime &alarm);
-
     static const QString ExeFilterName;
     static const QString ExeFilter;
     static const QString AnyFilter;
@@ -83,10 +78,7 @@ private:
     void startWatch(int intervalMs);
 
     Platform FPlatform;
-    // Start of the span the next tick examines, and whether this arming has
-    // already fired: the alarm acts once per arming.
-    QDateTime FWatchedSince;
-    bool FAlarmFired = false;
+    AlarmWatch FWatch;
 };
 
 extern TForm1 *Form1;

@@ -60,22 +60,28 @@ void DzBeeperTest::propertiesAreKnownByName()
 void DzBeeperTest::setBeatDurationKeepsTheLengthInStep_data()
 {
     QTest::addColumn<int>("duration");
+    QTest::addColumn<int>("kept");
     QTest::addColumn<int>("length");
-    QTest::newRow("bd_500") << int(TDzBeeper::bd_500) << 500;
-    QTest::newRow("bd_1000 again") << int(TDzBeeper::bd_1000) << 1000;
-    QTest::newRow("bd_1500") << int(TDzBeeper::bd_1500) << 1500;
-    QTest::newRow("bd_2000") << int(TDzBeeper::bd_2000) << 2000;
+    QTest::newRow("bd_500") << int(TDzBeeper::bd_500) << int(TDzBeeper::bd_500) << 500;
+    QTest::newRow("bd_1000 again") << int(TDzBeeper::bd_1000) << int(TDzBeeper::bd_1000) << 1000;
+    QTest::newRow("bd_1500") << int(TDzBeeper::bd_1500) << int(TDzBeeper::bd_1500) << 1500;
+    QTest::newRow("bd_2000") << int(TDzBeeper::bd_2000) << int(TDzBeeper::bd_2000) << 2000;
+    QTest::newRow("4 is no setting") << 4 << int(TDzBeeper::bd_1000) << 1000;
+    QTest::newRow("255 is no setting") << 255 << int(TDzBeeper::bd_1000) << 1000;
 }
 
 void DzBeeperTest::setBeatDurationKeepsTheLengthInStep()
 {
     QFETCH(int, duration);
+    QFETCH(int, kept);
     QFETCH(int, length);
     FakePlatform fakes;
     TDzBeeper beeper(nullptr, fakes.clock, fakes.speaker);
-    beeper.SetBeatDuration(TDzBeeper::TBeatDuration(duration));
+    // As a form resource or a script would set it: by number, unchecked.
+    beeper.setProperty("BeatDuration", duration);
+    QCOMPARE(int(beeper.BeatDuration()), kept);
     QCOMPARE(beeper.BeatLength(), length);
-    beeper.SetBeatDuration(TDzBeeper::TBeatDuration(duration));
+    beeper.SetBeatDuration(TDzBeeper::TBeatDuration(kept));
     QCOMPARE(beeper.BeatLength(), length);
 }
 

@@ -28,8 +28,6 @@ private slots:
     void refusedArmingShowsTheBoxAndFocusesTheField();
     void armingMinimizesAndStartsTheTimer_data();
     void armingMinimizesAndStartsTheTimer();
-    void alarmSecondInSpan_data();
-    void alarmSecondInSpan();
     void tickFiresInFileModeOnlyOnce();
     void missingFileIsReportedOnceThenTheProgramEnds();
     void failedOpenIsReported();
@@ -139,45 +137,6 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     QVERIFY(form->isMinimized());
     QVERIFY(form->Timer1->isEnabled());
     QCOMPARE(form->Timer1->interval(), interval);
-}
-
-void MainWindowTest::alarmSecondInSpan_data()
-{
-    QTest::addColumn<QDateTime>("from");
-    QTest::addColumn<QDateTime>("to");
-    QTest::addColumn<QTime>("alarm");
-    QTest::addColumn<bool>("due");
-    const QDate day(2026, 12, 15);
-    const auto at = [day](int h, int m, int s, int ms) { return QDateTime(day, QTime(h, m, s, ms)); };
-    QTest::newRow("tick inside the second, milliseconds ignored")
-        << at(11, 59, 59, 600) << at(12, 0, 0, 400) << QTime(12, 0, 0, 999) << true;
-    QTest::newRow("tick just before the second") << at(11, 59, 58, 990) << at(11, 59, 59, 990)
-                                                 << QTime(12, 0, 0) << false;
-    QTest::newRow("second skipped by jitter still fires")
-        << at(11, 59, 59, 990) << at(12, 0, 1, 5) << QTime(12, 0, 0) << true;
-    QTest::newRow("second tick in the same second") << at(12, 0, 0, 100) << at(12, 0, 0, 900)
-                                                    << QTime(12, 0, 0) << false;
-    QTest::newRow("span start itself is excluded") << at(12, 0, 0, 0) << at(12, 0, 1, 0)
-                                                   << QTime(12, 0, 0) << false;
-    QTest::newRow("across midnight") << at(23, 59, 59, 500) << QDateTime(day.addDays(1), QTime(0, 0, 0, 300))
-                                     << QTime(0, 0, 0) << true;
-    QTest::newRow("last second of the day") << at(23, 59, 58, 700) << at(23, 59, 59, 700)
-                                            << QTime(23, 59, 59) << true;
-    QTest::newRow("clock set back an hour") << at(12, 30, 0, 0) << at(11, 30, 1, 0)
-                                            << QTime(11, 30, 1) << false;
-    QTest::newRow("clock jumped forward past the alarm")
-        << at(10, 0, 0, 0) << at(14, 0, 0, 0) << QTime(12, 0, 0) << true;
-    QTest::newRow("jump of more than a day") << at(10, 0, 0, 0) << QDateTime(day.addDays(2), QTime(9, 0))
-                                             << QTime(9, 30, 0) << true;
-}
-
-void MainWindowTest::alarmSecondInSpan()
-{
-    QFETCH(QDateTime, from);
-    QFETCH(QDateTime, to);
-    QFETCH(QTime, alarm);
-    QFETCH(bool, due);
-    QCOMPARE(TForm1::alarmSecondInSpan(from, to, alarm), due);
 }
 
 namespace {

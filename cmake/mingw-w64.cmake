@@ -1,6 +1,8 @@
-# Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (POSIX threads).
+# Cross-compiling for 64-bit Windows with Debian's MinGW-w64. The POSIX
+# threads flavour, because Qt's threads need std::thread and std::mutex.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

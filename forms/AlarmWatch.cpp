@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AlarmWatch.h"
+
+namespace {
+
+constexpr qint64 SecondsPerDay = 86400;
+
+qint64 wallSecond(const QDateTime &moment)
+{
+    // Wall-clock seconds, as the clock on the desk shows them: a daylight-
+    // saving change is a jump in this count like any other clock change.
+    return moment.date().toJulianDay() * SecondsPerDay + moment.time().msecsSinceStartOfDay() / 1000;
+}
+
+} // namespace
+
+void AlarmWatch::arm(const QDateTime &now)
+{
+    // The last millisecond of the second before: the span of the first tick
+    // then begins with the arming second.
+    FWatchedSince = now.addMSecs(-now.time().msec() - 1);
+    FFired = false;
+}
+
+bool AlarmWatch::due(const QDateTime &now, const QTime &alarm)
+{
+    const bool inSpan = !FFired && alarmSecondInSpan(FWatchedSince, now, alarm);
+    FWatchedSince = now;
+    FFired = FFired || inSpan;
+    return inSpan;
+}
+
+bool AlarmWatch::alarmSecondInSpan(const QDateTime &from, const QDateTime &to, const QTime &alarm)
+{
+    const qint64 first = wallSecond(from);
+    const qint64 last = wallSecond(to);
+    if (last <= first)
+        return false;
+    const qint64 alarmOfDay = alarm.msecsSinceStartOfDay() / 1000;
+    qint64 next = first - first % SecondsPerDay + alarmOfDay;
+    if (next <= first)
+        next += SecondsPerDay;
+    return next <= last;
+}
