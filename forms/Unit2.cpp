@@ -71,11 +71,24 @@ void TForm2::changeEvent(QEvent *event)
 
 void TForm2::FormActivate()
 {
-    // Each activation runs a loop of its own; one nested in another's rest
-    // ends at its own focus test, and the outer one at its own after that.
+    // Switching away and back during a rest activates the window again. A
+    // loop started there would run inside this one's rest, and one more at
+    // each switch, until the stack overflows: the running loop goes on alone.
+    if (FRinging)
+        return;
+    FRinging = true;
     do
-        Memo1->setPlainText(Form1->Edit2->text());
+        showMessage(Form1->Edit2->text());
     while (!AlarmCycle());
+    FRinging = false;
+}
+
+void TForm2::showMessage(const QString &message)
+{
+    // Laying out a long message again at every pass would cost more than the
+    // alarm itself; an unchanged one stays as it is.
+    if (Memo1->toPlainText() != message)
+        Memo1->setPlainText(message);
 }
 
 bool TForm2::AlarmCycle()
@@ -86,8 +99,7 @@ bool TForm2::AlarmCycle()
     // last moment of a rest cannot keep a dismissed alarm ringing.
     if (focusWidget() != Zamknijbtn)
         return false;
-    Form1->Timer1->setEnabled(false);
-    Form1->close();
+    ZamknijbtnClick();
     return true;
 }
 

@@ -35,6 +35,9 @@ protected:
 private:
     // One pass: the melody, a rest, then whether the user has turned it off.
     bool AlarmCycle();
+    void showMessage(const QString &message);
+
+    bool FRinging = false;
 };
 
 extern TForm2 *Form2;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpeakerHardware.h"
 
 #include "VirtualPcSpeaker.h"
@@ -7,27 +8,80 @@
 
 namespace {
 
-std::unique_ptr<SpeakerDevice> firstAnsweringDevice()
+// The sound server whenever it answers, else the kernel's speaker. Where the
+// console answers (always for root) it may have no speaker behind it at
+// all, so a server that comes up late, or comes back, is used from its first
+// answer on: the alarm is heard as soon as the server is there.
+class ServerFirstSpeaker final : public SpeakerDevice
 {
-    auto soundServer = std::make_unique<PulseSpeaker>();
-    if (soundServer->detect())
-        return soundServer;
-    std::unique_ptr<SpeakerDevice> kernelDevices[] = {
+public:
+    ServerFirstSpeaker(std::unique_ptr<PulseSpeaker> server, std::unique_ptr<SpeakerDevice> kernel)
+        : FServer(std::move(server))
+        , FKernel(std::move(kernel))
+    {
+    }
+
+    bool detect() override { return true; }
+
+    void beginTone(double frequency) override
+    {
+        FServer->beginTone(frequency);
+        if (FServer->answering()) {
+            endKernelTone();
+            return;
+        }
+        FKernel->beginTone(frequency);
+        FKernelSounding = true;
+    }
+
+    void endTone() override
+    {
+        FServer->endTone();
+        endKernelTone();
+    }
+
+private:
+    void endKernelTone()
+    {
+        if (FKernelSounding)
+            FKernel->endTone();
+        FKernelSounding = false;
+    }
+
+    std::unique_ptr<PulseSpeaker> FServer;
+    std::unique_ptr<SpeakerDevice> FKernel;
+    bool FKernelSounding = false;
+};
+
+std::unique_ptr<SpeakerDevice> answeringKernelDevice()
+{
+    std::unique_ptr<SpeakerDevice> devices[] = {
         std::make_unique<EvdevSpeaker>(),
         std::make_unique<ConsoleSpeaker>(),
     };
-    for (auto &device : kernelDevices)
+    for (auto &device : devices)
         if (device->detect())
             return std::move(device);
-    // Nothing sounds yet. The sound server may still be starting (a program
-    // started with the session often comes up first), and it is asked again
-    // at each note, so the alarm is heard as soon as the server is there.
-    return soundServer;
+    return nullptr;
+}
+
+std::unique_ptr<SpeakerDevice> systemSpeakerDevice()
+{
+    auto soundServer = std::make_unique<PulseSpeaker>();
+    // Waits briefly for the server, so that a kernel speaker found beside
+    // it is never sounded for nothing.
+    soundServer->detect();
+    auto kernel = answeringKernelDevice();
+    if (!kernel)
+        // Nothing else sounds: the server is asked again at each note, so
+        // the alarm rings silently but on time until it is there.
+        return soundServer;
+    return std::make_unique<ServerFirstSpeaker>(std::move(soundServer), std::move(kernel));
 }
 
 } // namespace
 
 std::unique_ptr<SpeakerHardware> openSystemSpeaker()
 {
-    return std::make_unique<VirtualPcSpeaker>(firstAnsweringDevice());
+    return std::make_unique<VirtualPcSpeaker>(systemSpeakerDevice());
 }

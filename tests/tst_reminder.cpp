@@ -25,7 +25,7 @@ private slots:
     void ringsUntilTheButtonHasTheFocus_data();
     void ringsUntilTheButtonHasTheFocus();
     void ticksDuringTheAlarmNeverOpenASecondReminder();
-    void nestedActivationEndsAtItsOwnFocusTest();
+    void reactivationRunsNoSecondLoop();
     void emptiedMessageStillSounds();
     void closeBoxDoesNotStopTheAlarm();
     void anyMessageIsShownWhole_data();
@@ -127,28 +127,28 @@ void ReminderTest::ticksDuringTheAlarmNeverOpenASecondReminder()
     QCOMPARE(passes(app.fakes.speaker), 2);
 }
 
-void ReminderTest::nestedActivationEndsAtItsOwnFocusTest()
+void ReminderTest::reactivationRunsNoSecondLoop()
 {
     AppWindows app;
     int depth = 0;
     int deepest = 0;
+    int activations = 0;
     app.fakes.clock.duringWait = [&] {
         if (!Form2->isVisible())
             return;
         ++depth;
         deepest = qMax(deepest, depth);
-        if (depth == 1 && passes(app.fakes.speaker) == 1) {
-            // The user switched away and back during the first rest.
+        // Focus-follows-mouse over a long unattended alarm: the window is
+        // activated again in almost every wait.
+        for (int i = 0; i < 5; ++i, ++activations)
             Form2->FormActivate();
-        } else if (passes(app.fakes.speaker) == 3) {
+        if (activations >= 5000)
             Form2->Zamknijbtn->setFocus();
-        }
         --depth;
     };
     fireMessageAlarm(app, QStringLiteral("Pranie"));
-    // The inner loop ended at its own test; the outer one ended at the end
-    // of the rest it was in, without another pass.
-    QCOMPARE(passes(app.fakes.speaker), 3);
+    QCOMPARE(deepest, 1);
+    QVERIFY(activations >= 5000);
     QVERIFY(!app.form1->isVisible());
 }
 

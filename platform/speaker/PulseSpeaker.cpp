@@ -9,20 +9,23 @@ namespace {
 
 constexpr qint16 Amplitude = 9000;
 // Data the server keeps ahead of playback, refilled every MinRequestMs: the
-// sound thread may stall this long before the sound breaks up.
-constexpr int TargetLatencyMs = 40;
-constexpr int MinRequestMs = 10;
+// sound thread, the server or the whole machine may stall this long before
+// the sound breaks up. Larger refills would wake the server less often, but
+// a change of tone can only be placed in data not yet written.
+constexpr int TargetLatencyMs = 100;
+constexpr int MinRequestMs = 25;
 // How long after it is asked for a change of tone is heard: more than the
 // data kept ahead of playback, so no change comes too late to be placed.
-constexpr int ChangeDelayMs = 50;
+constexpr int ChangeDelayMs = 150;
 // Playback this far from where the clock expects it means drift, or a stall
 // when a note is sounding. How late the server's requests arrive varies by
 // several milliseconds, which must not reach a note's length: the tie is
 // renewed at the small error only in silence.
 constexpr int DriftToleranceMs = 3;
 constexpr int StallToleranceMs = 100;
-// Silence longer than this corks the stream until the next note.
-constexpr int IdleCorkMs = 3000;
+// Silence longer than this closes the stream until the next note: even a
+// corked stream keeps the server waking a hundred times a second.
+constexpr int IdleCloseMs = 3000;
 constexpr auto ReconnectPause = std::chrono::milliseconds(500);
 constexpr auto DetectTimeout = std::chrono::milliseconds(300);
 
@@ -54,27 +57,31 @@ private:
     pa_threaded_mainloop *FLoop;
 };
 
-void forget(pa_operation *operation)
-{
-    if (operation)
-        pa_operation_unref(operation);
-}
-
 } // namespace
 
 PulseSpeaker::PulseSpeaker()
     : FLoop(pa_threaded_mainloop_new())
 {
+    // Without memory for its own thread the speaker stays silent; the alarm
+    // still keeps its time.
+    if (!FLoop)
+        return;
     pa_threaded_mainloop_start(FLoop);
     MainLoopLock lock(FLoop);
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(FLoop);
+    FIdleClose = api->defer_new(api, &PulseSpeaker::idleLasted, this);
+    api->defer_enable(FIdleClose, 0);
     connectToServer();
 }
 
 PulseSpeaker::~PulseSpeaker()
 {
+    if (!FLoop)
+        return;
     {
         MainLoopLock lock(FLoop);
         dropConnection();
+        pa_threaded_mainloop_get_api(FLoop)->defer_free(FIdleClose);
     }
     pa_threaded_mainloop_stop(FLoop);
     pa_threaded_mainloop_free(FLoop);
@@ -82,11 +89,13 @@ PulseSpeaker::~PulseSpeaker()
 
 bool PulseSpeaker::detect()
 {
+    if (!FLoop)
+        return false;
     const auto deadline = Clock::now() + DetectTimeout;
     while (Clock::now() < deadline) {
         {
             MainLoopLock lock(FLoop);
-            if (ready())
+            if (answeringNow())
                 return true;
             if (broken())
                 return false;
@@ -96,8 +105,18 @@ bool PulseSpeaker::detect()
     return false;
 }
 
+bool PulseSpeaker::answering() const
+{
+    if (!FLoop)
+        return false;
+    MainLoopLock lock(FLoop);
+    return answeringNow();
+}
+
 void PulseSpeaker::beginTone(double frequency)
 {
+    if (!FLoop)
+        return;
     MainLoopLock lock(FLoop);
     askFor(frequency);
     if (broken() && Clock::now() - FLastAttempt >= ReconnectPause) {
@@ -108,6 +127,8 @@ void PulseSpeaker::beginTone(double frequency)
 
 void PulseSpeaker::endTone()
 {
+    if (!FLoop)
+        return;
     MainLoopLock lock(FLoop);
     askFor(0);
 }
@@ -115,19 +136,23 @@ void PulseSpeaker::endTone()
 void PulseSpeaker::askFor(double frequency)
 {
     FWanted = frequency;
-    if (!ready())
+    if (!answeringNow())
         return;
-    if (frequency > 0) {
-        FSilentSamples = 0;
-        setCorked(false);
+    if (!FStream) {
+        if (frequency == 0)
+            return;
+        openStream();
     }
+    if (frequency > 0)
+        FSilentSamples = 0;
+    // Asked while the stream opens, a change is placed once it plays, still
+    // by the moment it was asked for.
     FChanges.push_back({Clock::now(), frequency});
 }
 
-bool PulseSpeaker::ready() const
+bool PulseSpeaker::answeringNow() const
 {
-    return FContext && pa_context_get_state(FContext) == PA_CONTEXT_READY && FStream
-           && pa_stream_get_state(FStream) == PA_STREAM_READY;
+    return FContext && pa_context_get_state(FContext) == PA_CONTEXT_READY;
 }
 
 bool PulseSpeaker::broken() const
@@ -139,20 +164,18 @@ bool PulseSpeaker::broken() const
 void PulseSpeaker::connectToServer()
 {
     FLastAttempt = Clock::now();
+    // NULL when memory runs short: a server that did not answer, asked
+    // again at a later note.
     FContext = pa_context_new(pa_threaded_mainloop_get_api(FLoop), "Godzinarz");
+    if (!FContext)
+        return;
     pa_context_set_state_callback(FContext, &PulseSpeaker::contextStateChanged, this);
     pa_context_connect(FContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);
 }
 
 void PulseSpeaker::dropConnection()
 {
-    if (FStream) {
-        pa_stream_set_state_callback(FStream, nullptr, nullptr);
-        pa_stream_set_write_callback(FStream, nullptr, nullptr);
-        pa_stream_disconnect(FStream);
-        pa_stream_unref(FStream);
-        FStream = nullptr;
-    }
+    closeStream();
     if (FContext) {
         pa_context_set_state_callback(FContext, nullptr, nullptr);
         pa_context_disconnect(FContext);
@@ -163,8 +186,10 @@ void PulseSpeaker::dropConnection()
 
 void PulseSpeaker::contextStateChanged(pa_context *context, void *self)
 {
-    if (pa_context_get_state(context) == PA_CONTEXT_READY)
-        static_cast<PulseSpeaker *>(self)->openStream();
+    // A tone asked for while the server was away starts as soon as it can.
+    auto *speaker = static_cast<PulseSpeaker *>(self);
+    if (pa_context_get_state(context) == PA_CONTEXT_READY && speaker->FWanted > 0)
+        speaker->askFor(speaker->FWanted);
 }
 
 void PulseSpeaker::openStream()
@@ -172,9 +197,10 @@ void PulseSpeaker::openStream()
     FChanges.clear();
     FWritten = 0;
     FFrequency = 0;
-    FCorked = true;
-    anchorNow(0);
+    FSilentSamples = 0;
     FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &SampleSpec, nullptr);
+    if (!FStream)
+        return;
     pa_stream_set_state_callback(FStream, &PulseSpeaker::streamStateChanged, this);
     pa_stream_set_write_callback(FStream, &PulseSpeaker::streamWritable, this);
     pa_buffer_attr buffer{};
@@ -183,26 +209,33 @@ void PulseSpeaker::openStream()
     buffer.prebuf = 0;
     buffer.minreq = bytesForMs(MinRequestMs);
     buffer.fragsize = static_cast<quint32>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    pa_stream_connect_playback(FStream, nullptr, &buffer, flags, nullptr, nullptr);
+    if (pa_stream_connect_playback(FStream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+        closeStream();
+}
+
+void PulseSpeaker::closeStream()
+{
+    pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 0);
+    if (!FStream)
+        return;
+    pa_stream_set_state_callback(FStream, nullptr, nullptr);
+    pa_stream_set_write_callback(FStream, nullptr, nullptr);
+    pa_stream_disconnect(FStream);
+    pa_stream_unref(FStream);
+    FStream = nullptr;
 }
 
 void PulseSpeaker::streamStateChanged(pa_stream *stream, void *self)
 {
-    // A tone asked for while the server was away starts as soon as it can.
-    auto *speaker = static_cast<PulseSpeaker *>(self);
-    if (pa_stream_get_state(stream) == PA_STREAM_READY && speaker->FWanted > 0)
-        speaker->askFor(speaker->FWanted);
+    // Nothing is written yet: the first sample plays as soon as it arrives.
+    if (pa_stream_get_state(stream) == PA_STREAM_READY)
+        static_cast<PulseSpeaker *>(self)->anchorNow(0);
 }
 
-void PulseSpeaker::setCorked(bool corked)
+void PulseSpeaker::idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self)
 {
-    if (corked == FCorked)
-        return;
-    FCorked = corked;
-    if (!corked)
-        anchorNow(FWritten - samplesForMs(TargetLatencyMs));
-    forget(pa_stream_cork(FStream, corked ? 1 : 0, nullptr, nullptr));
+    api->defer_enable(event, 0);
+    static_cast<PulseSpeaker *>(self)->closeStream();
 }
 
 qint64 PulseSpeaker::sampleHeard(Clock::time_point asked) const
@@ -259,6 +292,7 @@ void PulseSpeaker::writeWave(size_t bytes)
     if (FFrequency > 0 || !FChanges.empty())
         return;
     FSilentSamples += static_cast<qint64>(samples.size());
-    if (FSilentSamples > samplesForMs(IdleCorkMs))
-        setCorked(true);
+    // Closed once this callback has returned, not from inside it.
+    if (FSilentSamples > samplesForMs(IdleCloseMs))
+        pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 1);
 }

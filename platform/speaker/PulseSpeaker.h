@@ -8,14 +8,16 @@
 #include <deque>
 
 struct pa_context;
+struct pa_defer_event;
+struct pa_mainloop_api;
 struct pa_stream;
 struct pa_threaded_mainloop;
 
 // The desktop's sound server (PulseAudio, or PipeWire's PulseAudio service)
-// playing the speaker's square wave. One low-latency stream stays open, so a
-// short note comes out whole; it is corked while nothing sounds, so an idle
-// program costs nothing. A server that goes away is looked for again at the
-// next note. Every change of tone is heard a fixed delay after it was asked
+// playing the speaker's square wave in a low-latency stream, so a short note
+// comes out whole. The stream opens at the first note and closes after a few
+// seconds of silence, so an armed alarm costs the server nothing. A server
+// that goes away is looked for again at the next note. Every change of tone is heard a fixed delay after it was asked
 // for, placed at its exact sample, so notes keep their lengths whatever the
 // size of the chunks the server asks for.
 class PulseSpeaker final : public SpeakerDevice
@@ -30,6 +32,9 @@ public:
     void beginTone(double frequency) override;
     void endTone() override;
 
+    // True while the sound server is connected.
+    bool answering() const;
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -42,14 +47,15 @@ private:
     static void contextStateChanged(pa_context *context, void *self);
     static void streamStateChanged(pa_stream *stream, void *self);
     static void streamWritable(pa_stream *stream, size_t bytes, void *self);
+    static void idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self);
 
     void askFor(double frequency);
-    bool ready() const;
+    bool answeringNow() const;
     bool broken() const;
     void connectToServer();
     void dropConnection();
     void openStream();
-    void setCorked(bool corked);
+    void closeStream();
     // The stream position where a change asked for at that moment is heard.
     qint64 sampleHeard(Clock::time_point asked) const;
     // Ties the stream position playing now to the clock.
@@ -61,6 +67,7 @@ private:
     // Everything below is touched under the main-loop lock.
     pa_context *FContext = nullptr;
     pa_stream *FStream = nullptr;
+    pa_defer_event *FIdleClose = nullptr;
     Clock::time_point FLastAttempt;
     std::deque<Change> FChanges;
     double FWanted = 0;     // the tone asked for last
@@ -68,7 +75,6 @@ private:
     double FPhase = 0;
     qint64 FWritten = 0;
     qint64 FSilentSamples = 0;
-    bool FCorked = true;
     // A stream position and the moment it was playing: the tie that turns
     // the time a change is asked for into a sample.
     Clock::time_point FAnchorTime;
