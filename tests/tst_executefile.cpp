@@ -21,7 +21,18 @@ class ExecuteFileTest : public QObject
     Q_OBJECT
 
 public:
-    enum Kind { Program, Document, Folder, BrokenLink, Unreadable, NotExecutable, Missing, NonUtf8 };
+    enum Kind {
+        Program,
+        Document,
+        ExecutableDocument,
+        DescriptorLister,
+        Folder,
+        BrokenLink,
+        Unreadable,
+        NotExecutable,
+        Missing,
+        NonUtf8
+    };
     Q_ENUM(Kind)
 
 private slots:
@@ -30,6 +41,7 @@ private slots:
     void cleanup();
     void runsOrOpensExactlyTheChosenFile_data();
     void runsOrOpensExactlyTheChosenFile();
+    void programGetsOnlyTheStandardDescriptors();
 
 private:
     QString create(Kind kind, const QString &name);
@@ -47,7 +59,9 @@ void ExecuteFileTest::initTestCase()
     QDir().mkpath(bin);
     QFile opener(bin + QStringLiteral("/xdg-open"));
     QVERIFY(opener.open(QIODevice::WriteOnly));
-    opener.write("#!/bin/sh\nfor a in \"$@\"; do printf 'open:%s\\0' \"$a\" >> \"$GODZINARZ_TEST_MARK\"; done\n");
+    // Like xdg-open, it ends with status 3 when no application takes the file.
+    opener.write("#!/bin/sh\nfor a in \"$@\"; do printf 'open:%s\\0' \"$a\" >> \"$GODZINARZ_TEST_MARK\"; done\n"
+                 "exit \"${GODZINARZ_TEST_OPENER_STATUS:-0}\"\n");
     opener.setPermissions(opener.permissions() | QFile::ExeOwner);
     opener.close();
     qputenv("PATH", (bin + QStringLiteral(":") + qEnvironmentVariable("PATH")).toLocal8Bit());
@@ -85,6 +99,16 @@ QString ExecuteFileTest::create(Kind kind, const QString &name)
         break;
     case Document:
         write("Lista zakupów\n", QFile::ReadOwner | QFile::WriteOwner);
+        break;
+    case ExecutableDocument:
+        // As on a FAT or NTFS disk, where every file has the execute right.
+        write("Lista zakupów\n", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        break;
+    case DescriptorLister:
+        // Not a shell script: the shell keeps its script open on a descriptor.
+        write("#!/usr/bin/env python3\nimport os\nfds = ' '.join(sorted(os.listdir('/proc/self/fd'), key=int))\n"
+              "open(os.environ['GODZINARZ_TEST_MARK'], 'a').write('fds:' + fds + '\\0')\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         break;
     case NotExecutable:
         write(script, QFile::ReadOwner | QFile::WriteOwner);
@@ -125,7 +149,7 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed"); // what the user typed, if not the full path
-    QTest::addColumn<QString>("outcome"); // "run", "open" or "missing"
+    QTest::addColumn<QString>("outcome"); // "run", "open", "unopened" or "missing"
 
     QTest::newRow("program") << Program << "budzik.sh" << "" << "run";
     QTest::newRow("program with spaces") << Program << "mój budzik" << "" << "run";
@@ -139,6 +163,9 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile_data()
     QTest::newRow("document with leading dash typed relative") << Document << "-h" << "-h" << "open";
     QTest::newRow("document with backticks and dollar") << Document << "`id` $(id).txt" << "" << "open";
     QTest::newRow("script without execute right") << NotExecutable << "skrypt.sh" << "" << "open";
+    QTest::newRow("document with execute right") << ExecutableDocument << "notatka.txt" << "" << "open";
+    QTest::newRow("desktop entry") << ExecutableDocument << "gra.desktop" << "" << "open";
+    QTest::newRow("document no application takes") << Document << "dane.nieznane" << "" << "unopened";
     QTest::newRow("unreadable document") << Unreadable << "tajne.txt" << "" << "open";
     QTest::newRow("folder") << Folder << "katalog" << "" << "missing";
     QTest::newRow("broken link") << BrokenLink << "link" << "" << "missing";
@@ -158,6 +185,7 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile()
 
     const QString path = create(kind, name);
     const QString text = (typed.isEmpty() && !name.isEmpty()) || kind == NonUtf8 ? path : typed;
+    qputenv("GODZINARZ_TEST_OPENER_STATUS", outcome == QLatin1String("unopened") ? "3" : "0");
     FakePlatform fakes;
     SystemShellOpen shell;
     TForm1 form(Platform{fakes.clock, shell, fakes.screen, fakes.speaker});
@@ -174,6 +202,10 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile()
         QVERIFY(form.Timer1->isEnabled());
         QTest::qWait(200);
         QCOMPARE(marks(), QStringList());
+    } else if (outcome == QLatin1String("unopened")) {
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].text, QStringLiteral("Nie udało się otworzyć pliku \"") + text + QStringLiteral("\" "));
+        QCOMPARE(marks(), QStringList{QStringLiteral("open:") + path});
     } else {
         const QString expected = outcome + QLatin1Char(':') + QFileInfo(path).absoluteFilePath();
         QTRY_COMPARE(marks(), QStringList{expected});
@@ -181,6 +213,20 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile()
         QVERIFY(!form.Timer1->isEnabled());
     }
     QVERIFY(!QFile::exists(QDir(FFiles).filePath(QStringLiteral("zlosliwy"))));
+}
+
+void ExecuteFileTest::programGetsOnlyTheStandardDescriptors()
+{
+    const QString program = create(DescriptorLister, QStringLiteral("deskryptory"));
+    FakePlatform fakes;
+    SystemShellOpen shell;
+    TForm1 form(Platform{fakes.clock, shell, fakes.screen, fakes.speaker});
+    // One more descriptor of the program's own, as any open file or socket.
+    QFile held(program);
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    form.ExecuteFile(program);
+    // The listing itself holds one more while it reads the folder.
+    QTRY_COMPARE(marks(), QStringList{QStringLiteral("fds:0 1 2 3")});
 }
 
 QTEST_MAIN(ExecuteFileTest)
