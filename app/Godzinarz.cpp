@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ScreenWake.h"
+#include "platform/SessionBus.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpeakerHardware.h"
 
@@ -11,13 +12,43 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStringList>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+
+QStringList startMessages;
+
+// Qt ends the program with English messages and an abort when it finds no
+// screen to show its windows on; say it in Polish and end with a failure.
+// Qt's other messages of the start are kept and shown once it has started.
+void reportNoDisplay(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        startMessages.append(message);
+        return;
+    }
+    std::fprintf(stderr, "Godzinarz: nie można otworzyć ekranu; program potrzebuje pulpitu graficznego "
+                         "(zmienna DISPLAY lub WAYLAND_DISPLAY).\n");
+    std::_Exit(EXIT_FAILURE);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+#ifndef Q_OS_WIN
+    avoidUnansweringSessionBus();
+#endif
+    const QtMessageHandler qtHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication application(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    for (const QString &message : std::as_const(startMessages))
+        qWarning("%s", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("Godzinarz"));
     // Wayland desktops find the menu entry, and with it the icon, by this name.
     QApplication::setDesktopFileName(QStringLiteral("pl.godzinarz.Godzinarz"));

@@ -55,6 +55,8 @@ QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QStr
     auto *button = new QPushButton(QIcon(glyph), caption, parent);
     button->setGeometry(geometry);
     button->setIconSize(QSize(16, 16));
+    // Enter clicks the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -25,19 +24,9 @@ void wakeX11()
     XFlush(display);
 }
 
-bool sessionBusConfigured()
-{
-    // Without an address libdbus may try to autolaunch a bus, which can hang.
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"));
-}
-
 void wakeSessionScreenSaver()
 {
-    if (!sessionBusConfigured())
-        return;
+    // Fails at once where there is no bus that answers: see SessionBus.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellOpen.h"
 
+#include "SessionBus.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -15,8 +17,6 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -40,14 +40,20 @@ bool isProgram(const QString &path)
 
 // Starts the command in a session of its own, with only the standard three
 // descriptors, never through a shell. Returns its pid, or -1.
-pid_t spawn(const QByteArray &program, const QList<QByteArray> &arguments)
+pid_t spawn(const QByteArray &program, const QByteArrayList &arguments)
 {
-    QList<QByteArray> owned{program};
+    const auto nullTerminated = [](QByteArrayList &strings) {
+        std::vector<char *> pointers;
+        for (QByteArray &string : strings)
+            pointers.push_back(string.data());
+        pointers.push_back(nullptr);
+        return pointers;
+    };
+    QByteArrayList owned{program};
     owned += arguments;
-    std::vector<char *> argv;
-    for (QByteArray &argument : owned)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    const std::vector<char *> argv = nullTerminated(owned);
+    QByteArrayList environment = startingEnvironment();
+    const std::vector<char *> envp = nullTerminated(environment);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -56,7 +62,7 @@ pid_t spawn(const QByteArray &program, const QList<QByteArray> &arguments)
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), environ);
+    const int failed = posix_spawn(&pid, program.constData(), &actions, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return failed ? -1 : pid;

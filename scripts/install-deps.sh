@@ -17,6 +17,8 @@ if [ "${1:-}" = --tests ]; then
     # an X server, window manager, sound server and their tools
     xvfb xserver-xephyr xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3 faketime
     valgrind
+    # libdbus's own way of starting a session bus, which the program must not use
+    dbus-x11
     # a Wayland session
     weston
     # the Debian package, its metadata and a fresh system to install it on
