@@ -9,7 +9,9 @@
 #   no-sound-server     no sound server at all: the reminder and its
 #                       dismissal work the same, silently
 #   late-sound-server   no sound server when the program starts; it comes up
-#                       while the alarm rings, and the melody is heard from then on
+#                       while the alarm rings, and the melody is heard from then
+#                       on, also where the console's speaker answered first
+#                       (for root, as this test runs)
 #   second-player       another program plays sound all the time
 source "$(dirname "$0")/lib.sh"
 dismiss="${1:-click}"
@@ -48,10 +50,8 @@ SH
 }
 
 # Points the program at where start_sound will put the server, not there yet.
-start_program_without_sound_server() {
+point_at_later_sound_server() {
   export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
-  launch_without_console
-  start_program
 }
 
 case "$condition" in
@@ -61,9 +61,9 @@ case "$condition" in
     start_x 1280x800 --no-wm; start_sound; start_recorder; start_program
     click_in_main 132 77 ;;  # into the time field, as nothing focuses the window
   no-sound-server)
-    start_x; start_program_without_sound_server ;;
+    start_x; point_at_later_sound_server; launch_without_console; start_program ;;
   late-sound-server)
-    start_x; start_program_without_sound_server
+    start_x; point_at_later_sound_server; start_program
     # A sound server that has just come up, with a recorder just attached,
     # holds playback back now and then for its first two seconds.
     min_passes=1 partial_start=yes settle_ms=2500 ;;
