@@ -9,6 +9,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# Both builds run their tests; the run fails at the end if either failed.
+status=0
 for variant in plain sanitize; do
   dir="build-test-$variant"
   sanitize=OFF
@@ -16,5 +18,6 @@ for variant in plain sanitize; do
   echo "=== $variant build ==="
   cmake -S . -B "$dir" -DGODZINARZ_SANITIZE=$sanitize > /dev/null
   cmake --build "$dir" -j2
-  ctest --test-dir "$dir" --output-on-failure
+  ctest --test-dir "$dir" --output-on-failure || status=1
 done
+exit $status
