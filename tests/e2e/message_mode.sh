@@ -80,7 +80,9 @@ PY
     OTHER=$!
     PIDS+=($OTHER)
     start_program
-    start_recorder "$(program_stream)" ;;
+    # The program's stream exists only while it plays: it is recorded from
+    # its first note on, which may fall into a pass.
+    partial_start=yes ;;
   *) fail "unknown condition $condition" ;;
 esac
 
@@ -88,6 +90,11 @@ type_alarm_time 4 >/dev/null
 click_in_main 46 56   # "Pokaz komunikatu"
 click_in_main 292 23  # "OK"
 reminder=$(wait_for_window "^Przypominam$" 8)
+if [ "$condition" = second-player ]; then
+  for _ in $(seq 100); do [ -n "$(program_stream)" ] && break; sleep 0.02; done
+  [ -n "$(program_stream)" ] || fail "the program plays no stream"
+  start_recorder "$(program_stream)"
+fi
 if [ "$condition" = late-sound-server ]; then
   sleep 1.5
   start_sound
