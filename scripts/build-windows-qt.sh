@@ -44,22 +44,25 @@ if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
 fi
 
 work="$CACHE/build-$key"
-rm -rf "$work" "$PREFIX"
-mkdir -p "$work"
-cd "$work"
-log "fetching the sources of qt6-base $QT_VERSION"
-apt-get source --download-only qt6-base >/dev/null
-mkdir base
-tar -xf qt6-base_"$QT_VERSION"*.orig.tar.* -C base --strip-components=1
-
 started=$SECONDS
-log "configuring qtbase"
-mkdir base-build
-(cd base-build && ../base/configure -prefix "$PREFIX" "${CONFIGURE[@]}" -- \
-  -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" "${CMAKE_ARGS[@]}" > ../configure.log 2>&1) \
-  || { tail -40 configure.log >&2; exit 1; }
+# A build cut short (a session ending) goes on where it stopped.
+if [ ! -f "$work/base-build/build.ninja" ]; then
+  rm -rf "$work" "$PREFIX"
+  mkdir -p "$work"
+  cd "$work"
+  log "fetching the sources of qt6-base $QT_VERSION"
+  apt-get source --download-only qt6-base >/dev/null
+  mkdir base
+  tar -xf qt6-base_"$QT_VERSION"*.orig.tar.* -C base --strip-components=1
+  log "configuring qtbase"
+  mkdir base-build
+  (cd base-build && ../base/configure -prefix "$PREFIX" "${CONFIGURE[@]}" -- \
+    -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" "${CMAKE_ARGS[@]}" > ../configure.log 2>&1) \
+    || { tail -40 configure.log >&2; exit 1; }
+fi
+cd "$work"
 log "building qtbase (about an hour on two cores)"
-nice -n 19 cmake --build base-build --parallel 2 > build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
+nice -n 19 cmake --build base-build --parallel 2 >> build.log 2>&1 || { tail -40 build.log >&2; exit 1; }
 cmake --install base-build > /dev/null
 
 cd /
