@@ -19,5 +19,6 @@ public:
 };
 
 // The speaker this machine really has: the system beep on Windows, elsewhere a
-// virtual PC speaker behind the first sound device that answers.
+// virtual PC speaker sounding on the sound server, with the kernel's speaker
+// standing in while the server does not answer.
 std::unique_ptr<SpeakerHardware> openSystemSpeaker();
