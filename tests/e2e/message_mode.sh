@@ -81,8 +81,9 @@ PY
     PIDS+=($OTHER)
     start_program
     # The program's stream exists only while it plays: it is recorded from
-    # its first note on, which may fall into a pass.
-    partial_start=yes ;;
+    # its first note on, so the first pass may be heard only in part.
+    partial_start=yes
+    min_passes=2 ;;
   *) fail "unknown condition $condition" ;;
 esac
 
@@ -132,6 +133,19 @@ from analyse_sound import wrong_lengths
 min_passes, partial_start, settle_ms = int(sys.argv[2]), sys.argv[3] == "yes", float(sys.argv[4])
 notes = [n for n in json.load(open(sys.argv[1])) if n["start_ms"] >= settle_ms]
 melody = [932, 988, 1046]
+REST_MS = 500  # the shortest rest between passes is 1000 ms
+lead = []
+if partial_start:
+    # Sound that comes up mid-pass starts with what is left of that pass:
+    # the notes before the first rest, cut short at their front.
+    rests = [i for i in range(1, len(notes))
+             if notes[i]["start_ms"] - notes[i - 1]["start_ms"] - notes[i - 1]["length_ms"] > REST_MS]
+    if rests and notes[0]["start_ms"] - settle_ms < REST_MS:
+        lead, notes = notes[:rests[0]], notes[rests[0]:]
+    if len(lead) > 3 or not all(
+            n["length_ms"] < 105 and any(abs(n["frequency"] - f) / f < 0.01 for f in melody)
+            for n in lead):
+        sys.exit(f"FAIL: the sound began with notes outside the melody: {lead}")
 passes = [i for i in range(len(notes) - 2)
           if all(abs(notes[i + k]["frequency"] - f) / f < 0.01 for k, f in enumerate(melody))]
 if len(passes) < min_passes:
@@ -148,13 +162,7 @@ if periods:
     print(f"{len(passes)} passes; period {statistics.mean(periods):.1f} ms, spread {max(periods) - min(periods):.1f} ms")
 if any(abs(p - 1300) > 30 for p in periods):
     sys.exit(f"FAIL: pass periods {periods}")
-# Sound that comes up mid-pass starts with what is left of that pass.
-lead = notes[:passes[0]] if passes else notes
-if partial_start and len(lead) < 3 and all(
-        n["length_ms"] < 105 and any(abs(n["frequency"] - f) / f < 0.01 for f in melody)
-        for n in lead):
-    lead = []
-stray = lead + (notes[passes[-1] + 3:] if passes else [])
+stray = notes[:passes[0]] + notes[passes[-1] + 3:]
 stray += [n for a, b in zip(passes, passes[1:]) for n in notes[a + 3:b]]
 if stray:
     sys.exit(f"FAIL: notes outside the melody: {stray}")
