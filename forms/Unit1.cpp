@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
-#include <QTimeEdit>
+#include "TimePickerEdit.h"
 #include <QVBoxLayout>
 
 #include <limits>
@@ -182,10 +182,12 @@ void TForm1::buildModePanel()
     RadioButton2->setGeometry(8, 40, 193, 17);
     connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
 
-    TimePicker = new QTimeEdit(GroupBox1);
+    TimePicker = new TimePickerEdit(GroupBox1);
     TimePicker->setGeometry(120, 59, 90, 21);
     TimePicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     FormLook::setFieldColour(TimePicker, FormLook::Yellow);
+    // The group's yellow text would draw the spin arrows yellow on yellow.
+    FormLook::setTextColour(TimePicker, Qt::black);
 }
 
 void TForm1::buildOpenDialog()
@@ -211,9 +213,20 @@ void TForm1::setTabOrder()
     QWidget::setTabOrder(Koniecbtn, Edit1);
     QWidget::setTabOrder(Edit1, Otworzbtn);
     QWidget::setTabOrder(Otworzbtn, Edit2);
-    QWidget::setTabOrder(Edit2, RadioButton1);
-    QWidget::setTabOrder(RadioButton1, RadioButton2);
-    QWidget::setTabOrder(RadioButton2, TimePicker);
+    putCheckedModeFirstInTabOrder();
+    // Every change of mode toggles the first button, whichever way it goes.
+    connect(RadioButton1, &QRadioButton::toggled, this, &TForm1::putCheckedModeFirstInTabOrder);
+}
+
+void TForm1::putCheckedModeFirstInTabOrder()
+{
+    // Tab enters a group of radio buttons at its first one in the chain; as in
+    // any Windows dialog it should enter at the checked one.
+    QRadioButton *checked = RadioButton1->isChecked() ? RadioButton1 : RadioButton2;
+    QRadioButton *other = checked == RadioButton1 ? RadioButton2 : RadioButton1;
+    QWidget::setTabOrder(Edit2, checked);
+    QWidget::setTabOrder(checked, other);
+    QWidget::setTabOrder(other, TimePicker);
 }
 
 void TForm1::FormCreate()

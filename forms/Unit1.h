@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimeEdit;
+class TimePickerEdit;
 class TickTimer;
 
 // The main window: the alarm's mode, time, file and message, and the watch
@@ -31,7 +31,7 @@ public:
     QRadioButton *RadioButton1;
     QRadioButton *RadioButton2;
     QLabel *Label1;
-    QTimeEdit *TimePicker;
+    TimePickerEdit *TimePicker;
     QPushButton *OKbtn;
     QPushButton *Pomocbtn;
     QPushButton *Koniecbtn;
@@ -74,6 +74,7 @@ private:
     void buildModePanel();
     void buildOpenDialog();
     void setTabOrder();
+    void putCheckedModeFirstInTabOrder();
     void placeOnDesktop();
     void startWatch(int intervalMs);
 

@@ -1,6 +1,7 @@
 #include "support/AppWindows.h"
 #include "support/ModalWatcher.h"
 
+#include "forms/TimePickerEdit.h"
 #include "platform/TickTimer.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimeEdit>
 
 class MainWindowTest : public QObject
 {
@@ -24,6 +24,11 @@ class MainWindowTest : public QObject
 private slots:
     void startsInFileModeAtTheRightEdge();
     void switchingModesSwapsTheFields();
+    void tabWalksTheControlsInDesignedOrder_data();
+    void tabWalksTheControlsInDesignedOrder();
+    void typedDigitsFillTheClickedSection_data();
+    void typedDigitsFillTheClickedSection();
+    void arrowKeysStepAndChangeSections();
     void refusedArmingShowsTheBoxAndFocusesTheField_data();
     void refusedArmingShowsTheBoxAndFocusesTheField();
     void armingMinimizesAndStartsTheTimer_data();
@@ -77,6 +82,119 @@ void MainWindowTest::switchingModesSwapsTheFields()
     QVERIFY(form->Edit1->isVisible() && form->Pliklbl->isVisible() && form->Otworzbtn->isVisible());
     QVERIFY(!form->Edit2->isVisible() && !form->Notkalbl->isVisible());
     QCOMPARE(form->Edit2->text(), QStringLiteral("Zadzwoń do mamy"));
+}
+
+void MainWindowTest::tabWalksTheControlsInDesignedOrder_data()
+{
+    QTest::addColumn<bool>("messageMode");
+    QTest::addColumn<bool>("arrowBack");
+    QTest::addColumn<QStringList>("order");
+    const QStringList fileOrder{"OKbtn", "Pomocbtn", "Koniecbtn", "Edit1", "Otworzbtn",
+                                "RadioButton1", "TimePicker"};
+    QTest::newRow("file") << false << false << fileOrder;
+    QTest::newRow("message") << true << false
+                             << QStringList{"OKbtn", "Pomocbtn", "Koniecbtn", "Edit2",
+                                            "RadioButton2", "TimePicker"};
+    // Up on the message mode's button checks the file mode, and Tab comes
+    // into the pair there again.
+    QTest::newRow("message, then Up") << true << true << fileOrder;
+}
+
+namespace {
+
+QString controlName(const TForm1 *form, const QWidget *control)
+{
+    const QList<QPair<const QWidget *, QString>> names{
+        {form->OKbtn, "OKbtn"},   {form->Pomocbtn, "Pomocbtn"},         {form->Koniecbtn, "Koniecbtn"},
+        {form->Edit1, "Edit1"},   {form->Otworzbtn, "Otworzbtn"},       {form->Edit2, "Edit2"},
+        {form->RadioButton1, "RadioButton1"}, {form->RadioButton2, "RadioButton2"},
+        {form->TimePicker, "TimePicker"}};
+    for (const auto &[widget, name] : names)
+        if (widget == control)
+            return name;
+    return control ? control->metaObject()->className() : QStringLiteral("nothing");
+}
+
+} // namespace
+
+// One Tab leaves the time field, and Shift+Tab walks the same ring back.
+void MainWindowTest::tabWalksTheControlsInDesignedOrder()
+{
+    QFETCH(bool, messageMode);
+    QFETCH(bool, arrowBack);
+    QFETCH(QStringList, order);
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    if (messageMode)
+        QTest::mouseClick(form->RadioButton2, Qt::LeftButton);
+    if (arrowBack)
+        QTest::keyClick(form->RadioButton2, Qt::Key_Up);
+    form->TimePicker->setFocus();
+    QStringList forward;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << controlName(form, QApplication::focusWidget());
+    }
+    QCOMPARE(forward, order);
+    QStringList backward;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        backward.prepend(controlName(form, QApplication::focusWidget()));
+    }
+    QCOMPARE(backward, QStringList(order.mid(order.size() - 1) + order.mid(0, order.size() - 1)));
+}
+
+void MainWindowTest::typedDigitsFillTheClickedSection_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QTime>("typed");
+    // "12:21:24": carets 0-2 touch the hours, 3-5 the minutes, 6-8 the seconds.
+    QTest::newRow("before the hours") << 0 << QTime(10, 10, 10);
+    QTest::newRow("inside the hours") << 1 << QTime(10, 10, 10);
+    QTest::newRow("after the hours") << 2 << QTime(10, 10, 10);
+    QTest::newRow("after the colon") << 3 << QTime(12, 10, 10);
+    QTest::newRow("inside the minutes") << 4 << QTime(12, 10, 10);
+    QTest::newRow("inside the seconds") << 7 << QTime(12, 21, 10);
+    QTest::newRow("at the end") << 8 << QTime(12, 21, 10);
+}
+
+// A single click anywhere in a section, then digits: they fill that section
+// and the ones after it, as far as they reach.
+void MainWindowTest::typedDigitsFillTheClickedSection()
+{
+    QFETCH(int, caret);
+    QFETCH(QTime, typed);
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    form->Edit1->setFocus();
+    form->TimePicker->setTime(QTime(12, 21, 24));
+    auto *text = form->TimePicker->findChild<QLineEdit *>();
+    // The middle of the points a click at would put the caret there.
+    QList<int> xs;
+    for (int x = 0; x < text->width(); ++x)
+        if (text->cursorPositionAt(QPoint(x, text->height() / 2)) == caret)
+            xs << x;
+    QVERIFY(!xs.isEmpty());
+    const QPoint at(xs[xs.size() / 2], text->height() / 2);
+    QTest::mouseClick(text, Qt::LeftButton, {}, at);
+    QCOMPARE(QApplication::focusWidget(), form->TimePicker);
+    QTest::keyClicks(form->TimePicker, QStringLiteral("101010"));
+    QCOMPARE(form->TimePicker->time(), typed);
+}
+
+void MainWindowTest::arrowKeysStepAndChangeSections()
+{
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    form->TimePicker->setTime(QTime(12, 21, 24));
+    form->TimePicker->setFocus();
+    form->TimePicker->setSelectedSection(QDateTimeEdit::HourSection);
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right,
+                        Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left})
+        QTest::keyClick(form->TimePicker, key);
+    QCOMPARE(form->TimePicker->time(), QTime(13, 19, 25));
+    QCOMPARE(form->TimePicker->currentSection(), QDateTimeEdit::HourSection);
+    QCOMPARE(QApplication::focusWidget(), form->TimePicker);
 }
 
 void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField_data()

@@ -2,6 +2,7 @@
 #include "support/ModalWatcher.h"
 
 #include "forms/FormLook.h"
+#include "forms/TimePickerEdit.h"
 
 #include "components/DzOdeum.h"
 #include "platform/TickTimer.h"
@@ -11,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimeEdit>
 #include <QTest>
 
 // The reminder window with a fake clock: rests pass at once, the port
