@@ -7,6 +7,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 namespace FormLook {
 
 QFont designFont(const QString &family, int pixelHeight, bool bold)
@@ -72,22 +75,77 @@ namespace FormLook {
 
 namespace {
 
-void moveToRightEdge(QWidget *window, int top)
+// Where a window's frame belongs, worked out again each time its frame may
+// have changed; working it out may shrink the window to fit.
+using Spot = std::function<QPoint(QWidget *)>;
+
+// The part of the screen under point that panels and docks leave free; the
+// primary screen's where no screen is under it.
+QRect availableAreaAt(const QPoint &point)
 {
-    if (!window->isMinimized())
-        window->move(desktopRect().width() - window->frameGeometry().width(), top);
+    const QScreen *screen = QGuiApplication::screenAt(point);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// A window whose frame is larger than the area loses the difference, below
+// its designed minimum if need be: on a small screen the controls are better
+// cut short than out of reach.
+void shrinkInto(QWidget *window, const QRect &area)
+{
+    const QSize decorations = window->frameGeometry().size() - window->size();
+    const QSize room = area.size() - decorations;
+    if (window->width() <= room.width() && window->height() <= room.height())
+        return;
+    window->setMinimumSize(window->minimumSize().boundedTo(room));
+    window->resize(window->size().boundedTo(room));
+}
+
+// The nearest top-left corner that keeps a frame inside the area, its
+// top-left corner first where it cannot fit.
+QPoint keptInside(const QRect &frame, const QRect &area)
+{
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    return {x, y};
+}
+
+QPoint rightEdgeSpot(QWidget *window, int top)
+{
+    const int desktopWidth = desktopRect().width();
+    const QRect area = availableAreaAt(QPoint(desktopWidth - 1, top));
+    shrinkInto(window, area);
+    const QSize frame = window->frameGeometry().size();
+    return keptInside(QRect(QPoint(desktopWidth - frame.width(), top), frame), area);
+}
+
+QPoint insideItsScreenSpot(QWidget *window)
+{
+    const QRect area = availableAreaAt(window->frameGeometry().center());
+    shrinkInto(window, area);
+    return keptInside(window->frameGeometry(), area);
+}
+
+void moveToSpot(QWidget *window, const Spot &spot)
+{
+    if (window->isMinimized())
+        return;
+    const QPoint target = spot(window);
+    if (window->frameGeometry().topLeft() != target)
+        window->move(target);
 }
 
 // Watches a freshly shown window for its first second: once the window
 // manager's frame is there, and whenever the manager's own placement moves
-// the window away, it goes back to the right edge.
+// the window away, it goes back to its spot.
 class FramePlacement : public QObject
 {
 public:
-    FramePlacement(QWidget *window, int top)
+    FramePlacement(QWidget *window, Spot spot)
         : QObject(window)
         , FWindow(window)
-        , FTop(top)
+        , FSpot(std::move(spot))
     {
         window->installEventFilter(this);
         QTimer::singleShot(1000, this, &QObject::deleteLater);
@@ -99,25 +157,33 @@ protected:
         const QEvent::Type type = event->type();
         if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Expose)
             return false;
-        const QRect frame = FWindow->frameGeometry();
-        if (frame.size() != FWindow->geometry().size()
-            && (frame.right() + 1 != desktopRect().width() || frame.top() != FTop))
-            moveToRightEdge(FWindow, FTop);
+        if (FWindow->frameGeometry().size() != FWindow->geometry().size())
+            moveToSpot(FWindow, FSpot);
         return false;
     }
 
 private:
     QWidget *FWindow;
-    int FTop;
+    Spot FSpot;
 };
+
+void place(QWidget *window, const Spot &spot)
+{
+    moveToSpot(window, spot);
+    if (window->isVisible())
+        new FramePlacement(window, spot);
+}
 
 } // namespace
 
 void placeAtRightEdge(QWidget *window, int top)
 {
-    moveToRightEdge(window, top);
-    if (window->isVisible())
-        new FramePlacement(window, top);
+    place(window, [top](QWidget *w) { return rightEdgeSpot(w, top); });
+}
+
+void keepInsideItsScreen(QWidget *window)
+{
+    place(window, insideItsScreenSpot);
 }
 
 } // namespace FormLook

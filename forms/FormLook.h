@@ -37,7 +37,12 @@ QRect desktopRect();
 
 // Puts the window's outer right edge on the desktop's right edge at the given
 // top, and again once the window manager's frame, known only after mapping,
-// has its width.
+// has its width. Wherever it lands, the window is kept inside the free area
+// of the screen there, shrunk if it is larger.
 void placeAtRightEdge(QWidget *window, int top);
+
+// Leaves the window where the system put it unless it reaches outside the
+// free area of its screen; then it is shrunk and moved inside.
+void keepInsideItsScreen(QWidget *window);
 
 } // namespace FormLook

@@ -213,20 +213,21 @@ void TForm1::setTabOrder()
     QWidget::setTabOrder(Koniecbtn, Edit1);
     QWidget::setTabOrder(Edit1, Otworzbtn);
     QWidget::setTabOrder(Otworzbtn, Edit2);
-    putCheckedModeFirstInTabOrder();
+    QWidget::setTabOrder(Edit2, RadioButton1);
+    QWidget::setTabOrder(RadioButton1, RadioButton2);
+    QWidget::setTabOrder(RadioButton2, TimePicker);
+    keepTabStopOnCheckedMode();
     // Every change of mode toggles the first button, whichever way it goes.
-    connect(RadioButton1, &QRadioButton::toggled, this, &TForm1::putCheckedModeFirstInTabOrder);
+    connect(RadioButton1, &QRadioButton::toggled, this, &TForm1::keepTabStopOnCheckedMode);
 }
 
-void TForm1::putCheckedModeFirstInTabOrder()
+void TForm1::keepTabStopOnCheckedMode()
 {
-    // Tab enters a group of radio buttons at its first one in the chain; as in
-    // any Windows dialog it should enter at the checked one.
-    QRadioButton *checked = RadioButton1->isChecked() ? RadioButton1 : RadioButton2;
-    QRadioButton *other = checked == RadioButton1 ? RadioButton2 : RadioButton1;
-    QWidget::setTabOrder(Edit2, checked);
-    QWidget::setTabOrder(checked, other);
-    QWidget::setTabOrder(other, TimePicker);
+    // Qt moves a radio group's one Tab stop to the button that last had the
+    // focus, and until one had it both are stops; as in any Windows dialog,
+    // Tab should enter the pair at the checked button.
+    for (QRadioButton *mode : {RadioButton1, RadioButton2})
+        mode->setFocusPolicy(mode->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TForm1::FormCreate()

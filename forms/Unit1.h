@@ -74,7 +74,7 @@ private:
     void buildModePanel();
     void buildOpenDialog();
     void setTabOrder();
-    void putCheckedModeFirstInTabOrder();
+    void keepTabStopOnCheckedMode();
     void placeOnDesktop();
     void startWatch(int intervalMs);
 

@@ -69,6 +69,12 @@ void TForm2::changeEvent(QEvent *event)
         FormActivate();
 }
 
+void TForm2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormLook::keepInsideItsScreen(this);
+}
+
 void TForm2::FormActivate()
 {
     // Switching away and back during a rest activates the window again. A

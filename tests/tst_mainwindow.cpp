@@ -117,7 +117,7 @@ QString controlName(const TForm1 *form, const QWidget *control)
 
 } // namespace
 
-// One Tab leaves the time field, and Shift+Tab walks the same ring back.
+// Shift+Tab walks the ring back from the time field, and one Tab leaves it.
 void MainWindowTest::tabWalksTheControlsInDesignedOrder()
 {
     QFETCH(bool, messageMode);
@@ -130,18 +130,18 @@ void MainWindowTest::tabWalksTheControlsInDesignedOrder()
     if (arrowBack)
         QTest::keyClick(form->RadioButton2, Qt::Key_Up);
     form->TimePicker->setFocus();
-    QStringList forward;
-    for (int i = 0; i < order.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward << controlName(form, QApplication::focusWidget());
-    }
-    QCOMPARE(forward, order);
     QStringList backward;
     for (int i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
         backward.prepend(controlName(form, QApplication::focusWidget()));
     }
     QCOMPARE(backward, QStringList(order.mid(order.size() - 1) + order.mid(0, order.size() - 1)));
+    QStringList forward;
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << controlName(form, QApplication::focusWidget());
+    }
+    QCOMPARE(forward, order);
 }
 
 void MainWindowTest::typedDigitsFillTheClickedSection_data()

@@ -3,14 +3,23 @@
 # desktop and Escape closes it. Then message mode is armed and the reminder
 # window comes up above the others. The desktop is one screen of 1024x768,
 # or with "two-screens" a 1024x768 and a 1280x800 screen side by side, whose
-# right edge is the right screen's. With a folder given, the three windows'
-# pictures are saved there (the README's screenshots).
+# right edge is the right screen's, or with "small-screen" a 640x480 screen
+# at 200 % scale, smaller than the windows: each stays whole on the screen.
+# With a folder given, the three windows' pictures are saved there (the
+# README's screenshots).
 source "$(dirname "$0")/lib.sh"
 desktop="${1:-one-screen}"
 shots="${2:-}"
 case "$desktop" in
   one-screen) start_x 1024x768; desktop_right=1024 main_top=384 ;;
   two-screens) start_two_screens; desktop_right=2304 main_top=400 ;;
+  small-screen)
+    start_x 640x480; desktop_right=640 main_top=
+    # A frame of 1 device pixel a side is half a pixel to the program, and
+    # each half is rounded: a frame's edge may end up to two device pixels
+    # short of the screen's edge, or past it.
+    edge_slack=2
+    export QT_SCALE_FACTOR=2 ;;
   *) fail "unknown desktop $desktop" ;;
 esac
 start_program
@@ -50,28 +59,51 @@ frame_right() { # WINDOW: outer right edge and top of the frame
   echo "$((x + w + right)) $((y - top))"
 }
 
+at_right_edge() { # RIGHT
+  [ "$1" -le "$desktop_right" ] && [ "$1" -ge $((desktop_right - ${edge_slack:-0})) ]
+}
+
+# Fails unless the whole frame lies on the screen, in small-screen, to the
+# rounding of its half-pixel sides.
+check_on_screen() { # WINDOW NAME
+  [ "$desktop" = small-screen ] || return 0
+  local left right top bottom x y w h
+  read -r left right top bottom <<< "$(frame_extents "$1")"
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
+  w=$(xwininfo -id "$1" | awk '/Width/ { print $2 }')
+  h=$(xwininfo -id "$1" | awk '/Height/ { print $2 }')
+  [ $((x - left)) -ge -"$edge_slack" ] && [ $((y - top)) -ge -"$edge_slack" ] \
+    && [ $((x + w + right)) -le $((640 + edge_slack)) ] && [ $((y + h + bottom)) -le $((480 + edge_slack)) ] \
+    || fail "$2 reaches off the screen: ${w}x${h}+${x}+${y}, frame $left $right $top $bottom"
+}
+
 sleep 0.5
 read -r right top <<< "$(frame_right "$MAIN")"
-[ "$right" -eq "$desktop_right" ] || fail "main window's right edge at $right"
-[ "$top" -eq "$main_top" ] || fail "main window's top at $top"
+at_right_edge "$right" || fail "main window's right edge at $right"
+[ -z "$main_top" ] || [ "$top" -eq "$main_top" ] || fail "main window's top at $top"
+check_on_screen "$MAIN" "the main window"
 grab "$MAIN" main-window
 
 xdotool key alt+p
 help=$(wait_for_window "^Pomoc$")
 sleep 0.5
 read -r right top <<< "$(frame_right "$help")"
-[ "$right" -eq "$desktop_right" ] || fail "help window's right edge at $right"
+at_right_edge "$right" || fail "help window's right edge at $right"
 [ "$top" -eq 0 ] || fail "help window's top at $top"
+check_on_screen "$help" "the help window"
 grab "$help" help-window
 xdotool key Escape
 wait_gone "$help"
 
+# By keyboard, which reaches the controls however the window is scaled:
+# back to the mode pair, Down to "Pokaz komunikatu", Alt+O for "OK".
 type_alarm_time 2 >/dev/null
-click_in_main 46 56   # "Pokaz komunikatu"
-click_in_main 292 23  # "OK"
+xdotool key shift+Tab Down alt+o
 reminder=$(wait_for_window "^Przypominam$" 6)
 sleep 0.5
 xprop -id "$reminder" _NET_WM_STATE | grep -q ABOVE || fail "the reminder is not kept on top"
+check_on_screen "$reminder" "the reminder"
 grab "$reminder" reminder-window
 xdotool key Tab
 wait_for_exit 5
