@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Godzinarz"));
     // Wayland desktops find the menu entry, and with it the icon, by this name.
     QApplication::setDesktopFileName(QStringLiteral("pl.godzinarz.Godzinarz"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/glyphs/godzinarz.svg")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/glyphs/godzinarz")));
 
     // Qt's own buttons and dialogs speak Polish like the rest of the program.
     const QLocale polish(QLocale::Polish, QLocale::Poland);

@@ -118,12 +118,12 @@ void TForm1::buildActionPanel()
 {
     Panel1 = FormLook::makePanel(this, FormLook::Maroon);
     Panel1->setFixedWidth(103);
-    OKbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&OK"), QStringLiteral(":/glyphs/ok.svg"),
+    OKbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&OK"), QStringLiteral(":/glyphs/ok"),
                                       QRect(12, 10, 79, 26));
     Pomocbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Pomoc"),
-                                         QStringLiteral(":/glyphs/help.svg"), QRect(12, 42, 79, 26));
+                                         QStringLiteral(":/glyphs/help"), QRect(12, 42, 79, 26));
     Koniecbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Koniec"),
-                                          QStringLiteral(":/glyphs/exit.svg"), QRect(12, 74, 79, 26));
+                                          QStringLiteral(":/glyphs/exit"), QRect(12, 74, 79, 26));
     connect(OKbtn, &QPushButton::clicked, this, &TForm1::OKbtnClick);
     connect(Pomocbtn, &QPushButton::clicked, this, &TForm1::PomocbtnClick);
     connect(Koniecbtn, &QPushButton::clicked, this, &TForm1::KoniecbtnClick);
@@ -155,7 +155,7 @@ void TForm1::buildPathPanel()
     FormLook::setFieldColour(Edit1, Qt::white);
 
     Otworzbtn = FormLook::makeGlyphButton(Panel2, QStringLiteral("Ot&wórz"),
-                                          QStringLiteral(":/glyphs/open.svg"), QRect(240, 38, 73, 26));
+                                          QStringLiteral(":/glyphs/open"), QRect(240, 38, 73, 26));
     Otworzbtn->setFont(labelFont);
     connect(Otworzbtn, &QPushButton::clicked, this, &TForm1::OtworzbtnClick);
 
