@@ -9,6 +9,3 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# One self-contained .exe: the compiler's C++ and thread runtimes are linked
-# in rather than shipped as DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

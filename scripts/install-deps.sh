@@ -1,6 +1,7 @@
 #!/bin/bash
-# Installs what Godzinarz needs to build and run on Debian 12, and with
-# --tests what its tests need as well.
+# Installs what Godzinarz needs to build and run on Debian 12, with --tests
+# what its tests need as well, with --windows what building the Windows
+# program needs.
 set -euo pipefail
 
 SUDO=""
@@ -12,6 +13,14 @@ PACKAGES=(
   # run
   qt6-translations-l10n libqt6svg6 qt6-wayland fonts-liberation xdg-utils
 )
+WINDOWS_PACKAGES=(
+  # the cross compiler, Qt's sources (dpkg-source) and build tool, and the
+  # glyphs and icon drawn as pictures
+  g++-mingw-w64-x86-64-posix dpkg-dev ninja-build librsvg2-bin icoutils zip
+)
+if [ "${1:-}" = --windows ]; then
+  PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+fi
 if [ "${1:-}" = --tests ]; then
   PACKAGES+=(
     # an X server, window manager, sound server and their tools
@@ -23,8 +32,8 @@ if [ "${1:-}" = --tests ]; then
     weston
     # the Debian package, its metadata and a fresh system to install it on
     dpkg-dev desktop-file-utils appstream debootstrap
-    # the Windows sources, cross-compiled and run under Wine
-    g++-mingw-w64-x86-64-posix wine wine64
+    # the Windows program, cross-compiled and run under Wine
+    "${WINDOWS_PACKAGES[@]}" wine wine64
   )
 fi
 
