@@ -3,6 +3,7 @@
 # per machine, into a cache outside the work tree, and prints its prefix.
 # The cache is keyed by the Qt version and the configure line, so a change
 # of either builds a new one beside the old. About an hour on two cores.
+# With --cached-only it builds nothing and fails where there is none yet.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 CACHE="${GODZINARZ_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/godzinarz}"
@@ -25,6 +26,7 @@ if [ -f "$PREFIX/.complete" ]; then
   echo "$PREFIX"
   exit 0
 fi
+[ "${1:-}" != --cached-only ] || exit 1
 
 log() { echo "build-windows-qt: $*" >&2; }
 SUDO=""

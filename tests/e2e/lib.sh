@@ -97,7 +97,7 @@ type_text() {
     char="${text:i:1}"
     case "$char" in
       /) keys+=(slash) ;; .) keys+=(period) ;; -) keys+=(minus) ;; _) keys+=(underscore) ;;
-      " ") keys+=(space) ;; :) keys+=(colon) ;; *) keys+=("$char") ;;
+      " ") keys+=(space) ;; :) keys+=(colon) ;; \\) keys+=(backslash) ;; *) keys+=("$char") ;;
     esac
   done
   xdotool key --delay 15 "${keys[@]}"
@@ -146,6 +146,29 @@ wait_for_exit() { # [SECONDS]
   wait "$PROGRAM" || status=$?
   [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$WORK/program.log")"
   EXIT_MS=$(( ($(date +%s%N) - start) / 1000000 ))
+}
+
+# Prints the window manager's frame extents: left right top bottom. The
+# manager sets them a moment after the window is mapped.
+frame_extents() { # WINDOW
+  for _ in $(seq 100); do
+    if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+      xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
+      return
+    fi
+    sleep 0.05
+  done
+  fail "window $1 got no frame"
+}
+
+frame_right() { # WINDOW: outer right edge and top of the frame
+  local extents left right top x y w
+  extents=$(frame_extents "$1")
+  read -r left right top _ <<< "$extents"
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
+  w=$(xwininfo -id "$1" | awk '/Width/ { print $2 }')
+  echo "$((x + w + right)) $((y - top))"
 }
 
 # Sets the time field, which has the focus at start, to a few seconds ahead.

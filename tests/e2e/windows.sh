@@ -24,19 +24,6 @@ case "$desktop" in
 esac
 start_program
 
-# Prints the window manager's frame extents: left right top bottom. The
-# manager sets them a moment after the window is mapped.
-frame_extents() { # WINDOW
-  for _ in $(seq 100); do
-    if xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-      xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'
-      return
-    fi
-    sleep 0.05
-  done
-  fail "window $1 got no frame"
-}
-
 grab() { # WINDOW NAME
   [ -n "$shots" ] || return 0
   local id="$1" frame left right top bottom x y w h
@@ -49,15 +36,6 @@ grab() { # WINDOW NAME
   import -window root -crop "$frame" +repage "$shots/$2.png"
 }
 
-frame_right() { # WINDOW: outer right edge and top of the frame
-  local extents left right top x y w
-  extents=$(frame_extents "$1")
-  read -r left right top _ <<< "$extents"
-  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
-  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
-  w=$(xwininfo -id "$1" | awk '/Width/ { print $2 }')
-  echo "$((x + w + right)) $((y - top))"
-}
 
 at_right_edge() { # RIGHT
   [ "$1" -le "$desktop_right" ] && [ "$1" -ge $((desktop_right - ${edge_slack:-0})) ]

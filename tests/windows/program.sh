@@ -1,0 +1,80 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program under Wine, in Xvfb under openbox, as a person uses it:
+# the main window at the right edge; the help at the top right, closed by
+# Escape; a program run at its second; a missing file reported; the reminder
+# above the others, ended by "Wyłącz alarm". Skipped (status 77) on a machine
+# without Qt for Windows built, which takes an hour: scripts/build-windows-qt.sh.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
+BUILD="${1:?build folder for the Windows program}"
+if ! bash "$ROOT/scripts/build-windows-qt.sh" --cached-only > /dev/null; then
+  echo "SKIP: no Qt for Windows on this machine (bash scripts/build-windows-qt.sh)"
+  exit 77
+fi
+bash "$ROOT/scripts/build-windows.sh" "$BUILD" > /dev/null
+x86_64-w64-mingw32-g++-posix -static -O2 -o "$BUILD/leave_trace.exe" "$ROOT/tests/windows/leave_trace.cpp"
+
+export GODZINARZ="$BUILD/run-under-wine"
+printf '#!/bin/sh\nexec wine "%s"\n' "$BUILD/godzinarz.exe" > "$GODZINARZ"
+chmod +x "$GODZINARZ"
+source "$ROOT/tests/e2e/lib.sh"
+export WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
+start_x 1024x768
+wineboot --init > /dev/null 2>&1
+
+# The program places the frame Windows would draw; openbox draws its own,
+# a few pixels off that one.
+near() { [ $(($1 - $2)) -le 4 ] && [ $(($2 - $1)) -le 4 ]; }
+
+start_program 60
+read -r right top <<< "$(frame_right "$MAIN")"
+near "$right" 1024 && near "$top" 384 || fail "main window's frame ends at $right, top $top"
+size=$(xwininfo -id "$MAIN" | awk '/Width/ { w = $2 } /Height/ { h = $2 } END { print w "x" h }')
+[ "$size" = 343x193 ] || fail "main window's client area is $size"
+echo "main window 343x193, its frame ending at $right, top $top"
+
+xdotool key alt+p
+help=$(wait_for_window "^Pomoc$")
+sleep 0.5
+read -r right top <<< "$(frame_right "$help")"
+near "$right" 1024 && near "$top" 0 || fail "help window's frame ends at $right, top $top"
+xdotool key Escape
+wait_gone "$help"
+echo "help at the top right, closed by Escape"
+
+# File mode by keyboard: the time, then four Tabs to the file field, Alt+O.
+arm_file() { # WINDOWS_PATH SECONDS_AHEAD
+  type_alarm_time "$2" > /dev/null
+  xdotool key Tab Tab Tab Tab ctrl+a
+  type_text "$1"
+  xdotool key alt+o
+}
+
+cp "$BUILD/leave_trace.exe" "$WORK/"
+arm_file "$(winepath -w "$WORK/leave_trace.exe")" 3
+wait_for_exit 15
+for _ in $(seq 100); do [ -f "$WORK/ran" ] && break; sleep 0.1; done
+[ -f "$WORK/ran" ] || fail "the chosen program did not run"
+echo "file mode ran the program and ended"
+
+start_program 60
+arm_file 'C:\nie-ma-takiego.exe' 3
+box=$(wait_for_window "^Komunikat˙$" 15)
+xdotool key Return
+wait_for_exit 10
+echo "a missing file gave \"Komunikat˙\""
+
+start_program 60
+type_alarm_time 3 > /dev/null
+xdotool key shift+Tab Down alt+o
+reminder=$(wait_for_window "^Przypominam$" 15)
+sleep 1
+x=$(xwininfo -id "$reminder" | awk '/Absolute upper-left X/ { print $4 }')
+y=$(xwininfo -id "$reminder" | awk '/Absolute upper-left Y/ { print $4 }')
+h=$(xwininfo -id "$reminder" | awk '/Height/ { print $2 }')
+xdotool mousemove $((x + 244)) $((y + h - 21)) click 1
+wait_for_exit 10
+echo "the reminder came up and \"Wyłącz alarm\" ended the program"
+echo PASS
