@@ -66,7 +66,10 @@ xdotool key Return
 wait_for_exit 10
 echo "a missing file gave \"Komunikat˙\""
 
-start_program 60
+# Wine's Beep makes no sound and returns at once; its relay trace shows each
+# call with its frequency and length.
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'kernel32.Beep' /f > /dev/null 2>&1
+WINEDEBUG=+timestamp,+relay start_program 60
 type_alarm_time 3 > /dev/null
 xdotool key shift+Tab Down alt+o
 reminder=$(wait_for_window "^Przypominam$" 15)
@@ -77,4 +80,19 @@ h=$(xwininfo -id "$reminder" | awk '/Height/ { print $2 }')
 xdotool mousemove $((x + 244)) $((y + h - 21)) click 1
 wait_for_exit 10
 echo "the reminder came up and \"Wyłącz alarm\" ended the program"
+python3 - "$WORK/program.log" <<'PY'
+import re, sys
+calls = [(float(t), int(f, 16), int(d, 16)) for t, f, d in
+         re.findall(r"^(\d+\.\d+):\w+:Call KERNEL32\.Beep\((\w+),(\w+)\)", open(sys.argv[1]).read(), re.M)]
+melody = [(932, 100), (988, 100), (1046, 100)]
+passes = [calls[i:i + 3] for i in range(0, len(calls), 3)]
+if len(passes) < 2 or any([(f, d) for _, f, d in p] != melody for p in passes):
+    sys.exit(f"FAIL: Beep calls {[(f, d) for _, f, d in calls]}")
+# Each pass is followed by the 1000 ms rest before the next.
+gaps = [b[0][0] - a[0][0] for a, b in zip(passes, passes[1:])]
+if min(gaps) < 0.99:
+    sys.exit(f"FAIL: passes {gaps} s apart")
+print(f"{len(passes)} passes of Beep(932, 100) Beep(988, 100) Beep(1046, 100), "
+      f"{min(gaps):.3f}-{max(gaps):.3f} s apart")
+PY
 echo PASS
