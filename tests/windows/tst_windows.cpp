@@ -21,6 +21,12 @@ void expect(bool passed, const char *what)
     failures += passed ? 0 : 1;
 }
 
+// Where Wine shows no effect of a call, the test can only show it returns.
+void returned(const char *what)
+{
+    std::printf("RETURNED: %s\n", what);
+}
+
 bool appears(const fs::path &path)
 {
     for (int i = 0; i < 200; ++i) {
@@ -66,13 +72,13 @@ void testSpeaker()
     const auto speaker = openSystemSpeaker();
     expect(speaker->systemIsNT(), "the system is recognised as the NT family");
     speaker->systemBeep(440, 50);
-    expect(true, "the system beep returns");
+    returned("the system beep (Wine's makes no sound)");
 }
 
 void testScreenWake()
 {
     SystemScreenWake().wake();
-    expect(true, "waking the screen returns");
+    returned("waking the screen (Wine has no screen saver to end)");
 }
 
 } // namespace
