@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/pomoc.h"

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures Godzinarz on this machine and prints a table: start-up time and
 # memory, CPU while armed and while ringing, firing latency in a simulated
 # week, the melodies' timing in a recording, and the time from the dismiss

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A week of the armed time watch in simulation: ticks scheduled as the
 // program schedules them, each delivered late by realistic jitter and now
 // and then by a stall of a busy machine. For every second of the week it

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt for Windows (static, MinGW-w64) from Debian's own qtbase sources, once
 # per machine, into a cache outside the work tree, and prints its prefix.
 # The cache is keyed by the Qt version and the configure line, so a change

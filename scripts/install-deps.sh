@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Godzinarz needs to build and run on Debian 12, with --tests
 # what its tests need as well, with --windows what building the Windows
 # program needs.

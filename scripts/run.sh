@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Godzinarz and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Godzinarz twice (plain, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test on both.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // One way of making a steady tone: a sound server or a kernel speaker driver.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Finds the notes in a recording of the speaker and checks them.
 
 The recording is 16-bit mono.  Sound is where the square wave is; a note ends

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a faked wall clock (libfaketime): a person chooses a
 # program in file mode, sets the alarm time and presses OK while the clock
 # stands just before it, or is moved while the alarm is armed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks a recording of the melodies against their table, note by note.
 
 Usage: compare_notes.py TABLE RECORDING.wav

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Counts the pixels of one colour in an 8-bit RGB or RGBA PNG picture.
 
 usage: count_colour.py PICTURE RRGGBB

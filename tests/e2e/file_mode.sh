@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A person picks a program in the file dialog, sets the time a few seconds
 # ahead and presses OK: the window minimizes, the program runs at that second
 # and Godzinarz ends.

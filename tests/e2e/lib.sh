@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for end-to-end tests: a private X server with a window manager, a
 # private sound server, and a person's keyboard and mouse through XTest.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A person arms message mode a few seconds ahead; the reminder window comes
 # up and the speaker plays the three notes again and again until the person
 # turns the alarm off, by a click or by moving the focus with the keyboard.

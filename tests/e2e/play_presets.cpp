@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the speaker component's melodies through the machine's real speaker
 // device, for recording. "presets" plays all thirteen, half a second apart,
 // and prints each note as frequency/duration; "ring SECONDS" repeats the

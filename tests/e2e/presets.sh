@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every preset melody, played through the real sound server and recorded
 # from its monitor: each note's frequency within 1 %, its length within 5 ms,
 # and the rests silent. KEEP names a folder for the recording and the table.

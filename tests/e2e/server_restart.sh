@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sound server goes away while the alarm rings and comes back: the alarm
 # keeps its pace without the server, nothing blocks or crashes, and the
 # melody sounds again once the server is back.

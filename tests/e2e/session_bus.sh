@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program with no session bus, where libdbus could start one itself
 # (dbus-x11), and with a bus that takes the connection but never answers:
 # either way the main window comes up at once, the program ends on

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole message-mode alarm under valgrind's memcheck: armed, rung and
 # turned off. Any invalid access or use of an uninitialised value, and any
 # block of this program's own definitely lost, makes the program end with

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program in a Wayland session: weston's headless compositor. The main
 # window must come up as a top-level window with its title and the menu
 # entry's name, and draw itself. Weston lets no program other than a

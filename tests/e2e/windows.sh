@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A person opens the help with "Pomoc": it shows at the top right of the
 # desktop and Escape closes it. Then message mode is armed and the reminder
 # window comes up above the others. The desktop is one screen of 1024x768,

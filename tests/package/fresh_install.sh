@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package on a fresh Debian 12: its desktop entry and AppStream
 # data validate; it installs into a bare system with only its run-time
 # libraries (no -dev package); the program starts from the menu entry's

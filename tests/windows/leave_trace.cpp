@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program for the shell to start: it leaves a file named "ran" beside itself.
 #include <windows.h>
 

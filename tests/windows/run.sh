@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiles the Windows program's system calls with MinGW-w64 and runs
 # their test under Wine, in a Wine prefix of its own.
 set -euo pipefail

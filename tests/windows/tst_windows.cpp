@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows platform layer against the system it calls (run under Wine).
 #include "platform/ScreenWake.h"
 #include "platform/ShellExecute_win.h"
