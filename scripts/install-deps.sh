@@ -32,7 +32,7 @@ if [ "${1:-}" = --tests ]; then
     # a Wayland session
     weston
     # the Debian package, its metadata and a fresh system to install it on
-    dpkg-dev desktop-file-utils appstream debootstrap
+    dpkg-dev desktop-file-utils appstream lintian debootstrap
     # the Windows program, cross-compiled and run under Wine
     "${WINDOWS_PACKAGES[@]}" wine wine64
   )

@@ -1,10 +1,10 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package on a fresh Debian 12: its desktop entry and AppStream
-# data validate; it installs into a bare system with only its run-time
-# libraries (no -dev package); the program starts from the menu entry's
-# command and ends on "Koniec"; purging it removes every file it brought
-# and leaves the package system sound.
+# data validate, and lintian finds no error or warning; it installs into a
+# bare system with only its run-time libraries (no -dev package); the
+# program starts from the menu entry's command and ends on "Koniec"; purging
+# it removes every file it brought and leaves the package system sound.
 BUILD="${1:?the build directory}"
 export GODZINARZ="$BUILD/godzinarz"
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -26,6 +26,8 @@ dpkg-deb -x "$package" "$WORK/contents"
 desktop-file-validate "$WORK"/contents/usr/share/applications/*.desktop
 appstreamcli validate --no-net --explain "$WORK"/contents/usr/share/metainfo/*.xml >/dev/null \
   || appstreamcli validate --no-net "$WORK"/contents/usr/share/metainfo/*.xml
+lintian --fail-on error,warning "$package" > "$WORK/lintian.log" 2>&1 \
+  || fail "lintian: $(grep -v 'root privileges' "$WORK/lintian.log")"
 
 debootstrap --variant=minbase bookworm "$ROOT" http://deb.debian.org/debian >"$WORK/debootstrap.log" 2>&1 \
   || fail "debootstrap: $(tail -5 "$WORK/debootstrap.log")"
