@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +46,27 @@ const QString ApplicationTitle = QStringLiteral("Godzinarz");
 // focus, 100 000 characters 2.5 %.
 constexpr int MessageLengthLimit = 100000;
 
+// A message box is as wide as its text, and a short text left a longer
+// caption cut short in the title bar ("Brak t... ikatu"). The box keeps room
+// for the caption in the desktop's font, bold as title bars have it, beside
+// the title bar's icon and close button.
+void widenForCaption(QMessageBox &box)
+{
+    constexpr int TitleBarControls = 96;
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarControls;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void showError(QWidget *owner, const QString &text, const QString &caption)
 {
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    widenForCaption(box);
     box.exec();
 }
 

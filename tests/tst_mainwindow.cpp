@@ -227,6 +227,12 @@ void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField()
     QCOMPARE(watcher.boxes[0].caption, caption);
     QCOMPARE(watcher.boxes[0].text, text);
     QCOMPARE(watcher.boxes[0].owner, form);
+    // Wide enough for the caption in the desktop's font, bold as title bars
+    // have it, beside the title bar's icon and close button.
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    QVERIFY2(watcher.boxes[0].width >= QFontMetrics(titleFont).horizontalAdvance(caption) + 60,
+             qPrintable(QString::number(watcher.boxes[0].width)));
     QCOMPARE(form->focusWidget(), field);
     QVERIFY(!form->Timer1->isEnabled());
     QVERIFY(!form->isMinimized());

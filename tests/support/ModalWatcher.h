@@ -19,6 +19,7 @@ public:
         QString caption;
         QString text;
         QWidget *owner;
+        int width;
     };
 
     QList<Box> boxes;
@@ -38,7 +39,7 @@ private:
         if (!modal)
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxes.append({box->icon(), box->windowTitle(), box->text(), box->parentWidget()});
+            boxes.append({box->icon(), box->windowTitle(), box->text(), box->parentWidget(), box->width()});
             box->button(QMessageBox::Ok)->click();
         } else if (onOtherModal) {
             onOtherModal(modal);
