@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
 #include "TimePickerEdit.h"
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -345,9 +346,15 @@ void TForm1::FormClose(QCloseEvent *event)
 
 void TForm1::changeEvent(QEvent *event)
 {
-    // The taskbar button of the minimized program reads just "Godzinarz".
-    if (event->type() == QEvent::WindowStateChange)
+    if (event->type() == QEvent::WindowStateChange) {
+        // The taskbar button of the minimized program reads just "Godzinarz".
         setWindowTitle(isMinimized() ? ApplicationTitle : Caption);
+        // The window has no maximize button, but some window managers offer
+        // maximizing anyway: a screen of maroon with the controls in its
+        // corners. It goes back to its size once the change is through.
+        if (isMaximized())
+            QTimer::singleShot(0, this, &QWidget::showNormal);
+    }
     QWidget::changeEvent(event);
 }
 

@@ -25,6 +25,7 @@ class MainWindowTest : public QObject
 private slots:
     void startsInFileModeAtTheRightEdge();
     void switchingModesSwapsTheFields();
+    void maximizingIsUndone();
     void tabWalksTheControlsInDesignedOrder_data();
     void tabWalksTheControlsInDesignedOrder();
     void typedDigitsFillTheClickedSection_data();
@@ -83,6 +84,15 @@ void MainWindowTest::switchingModesSwapsTheFields()
     QVERIFY(form->Edit1->isVisible() && form->Pliklbl->isVisible() && form->Otworzbtn->isVisible());
     QVERIFY(!form->Edit2->isVisible() && !form->Notkalbl->isVisible());
     QCOMPARE(form->Edit2->text(), QStringLiteral("Zadzwoń do mamy"));
+}
+
+void MainWindowTest::maximizingIsUndone()
+{
+    AppWindows app;
+    TForm1 *form = app.form1.get();
+    form->showMaximized();
+    QTRY_VERIFY(!form->isMaximized());
+    QCOMPARE(form->size(), QSize(343, 193));
 }
 
 void MainWindowTest::tabWalksTheControlsInDesignedOrder_data()
