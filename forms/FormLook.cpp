@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 #include <algorithm>
@@ -53,15 +55,68 @@ QFrame *makePanel(QWidget *parent, const QColor &colour)
     return panel;
 }
 
-QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
-                             const QRect &geometry)
+namespace {
+
+// A button whose glyph sits a set margin from its left edge and its caption
+// a set spacing after the glyph, instead of both centred together.
+class MarginGlyphButton : public QPushButton
 {
-    auto *button = new QPushButton(QIcon(glyph), caption, parent);
+public:
+    MarginGlyphButton(const QIcon &glyph, const QString &caption, QWidget *parent, int margin, int spacing)
+        : QPushButton(glyph, caption, parent)
+        , FMargin(margin)
+        , FSpacing(spacing)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        option.icon = QIcon();
+        painter.drawControl(QStyle::CE_PushButton, option);
+
+        const QRect content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const QSize glyphSize = iconSize();
+        const QRect glyphRect(QPoint(FMargin, content.center().y() - glyphSize.height() / 2 + 1), glyphSize);
+        painter.drawPixmap(glyphRect, icon().pixmap(glyphSize, devicePixelRatio(),
+                                                     isEnabled() ? QIcon::Normal : QIcon::Disabled));
+        QRect textRect = content;
+        textRect.setLeft(glyphRect.right() + 1 + FSpacing);
+        painter.drawItemText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(),
+                             isEnabled(), caption, QPalette::ButtonText);
+    }
+
+private:
+    int FMargin;
+    int FSpacing;
+};
+
+QPushButton *setUpGlyphButton(QPushButton *button, const QRect &geometry)
+{
     button->setGeometry(geometry);
     button->setIconSize(QSize(16, 16));
     // Enter clicks the button that has the focus, as Space does.
     button->setAutoDefault(true);
     return button;
+}
+
+} // namespace
+
+QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
+                             const QRect &geometry)
+{
+    return setUpGlyphButton(new QPushButton(QIcon(glyph), caption, parent), geometry);
+}
+
+QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
+                             const QRect &geometry, int margin, int spacing)
+{
+    return setUpGlyphButton(new MarginGlyphButton(QIcon(glyph), caption, parent, margin, spacing), geometry);
 }
 
 QRect desktopRect()

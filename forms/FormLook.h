@@ -32,6 +32,10 @@ QFrame *makePanel(QWidget *parent, const QColor &colour);
 
 QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
                              const QRect &geometry);
+// The same with the glyph margin pixels from the left edge and the caption
+// spacing pixels after it.
+QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
+                             const QRect &geometry, int margin, int spacing);
 
 // The whole virtual desktop, all screens together.
 QRect desktopRect();
