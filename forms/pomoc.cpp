@@ -16,7 +16,12 @@ QString helpText()
 {
     QFile text(QStringLiteral(":/help/pomoc.txt"));
     text.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(text.readAll());
+    QString lines = QString::fromUtf8(text.readAll());
+    // The file's final newline ends its last line; in the memo it would
+    // start one more, empty.
+    if (lines.endsWith(QLatin1Char('\n')))
+        lines.chop(1);
+    return lines;
 }
 
 } // namespace

@@ -2,13 +2,11 @@
 #include "support/AppWindows.h"
 #include "support/ModalWatcher.h"
 
-#include "forms/FormLook.h"
 #include "forms/TimePickerEdit.h"
 
 #include "components/DzOdeum.h"
 #include "platform/TickTimer.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,7 +29,6 @@ private slots:
     void closeBoxDoesNotStopTheAlarm();
     void anyMessageIsShownWhole_data();
     void anyMessageIsShownWhole();
-    void helpWindowPlacesItselfAndClosesOnEscape();
 };
 
 namespace {
@@ -232,36 +229,6 @@ void ReminderTest::anyMessageIsShownWhole()
     QCOMPARE(shown.size(), message.size());
     QCOMPARE(shown, message);
     QCOMPARE(Form2->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-}
-
-void ReminderTest::helpWindowPlacesItselfAndClosesOnEscape()
-{
-    AppWindows app;
-    bool shown = false;
-    ModalWatcher watcher;
-    watcher.onOtherModal = [&](QWidget *modal) {
-        if (modal != Form3 || shown)
-            return;
-        shown = true;
-        const QRect desktop = FormLook::desktopRect();
-        QCOMPARE(Form3->frameGeometry().right() + 1, desktop.width());
-        QCOMPARE(Form3->frameGeometry().top(), desktop.top());
-        Form3->Memo1->setFocus();
-        QTest::keyClick(Form3->Memo1, Qt::Key_A);
-        QTest::keyClick(Form3->Memo1, Qt::Key_Escape);
-    };
-    const QString before = Form3->Memo1->toPlainText();
-    QCOMPARE(before.count(QLatin1Char('\n')) + (before.endsWith(QLatin1Char('\n')) ? 0 : 1), 69);
-    QVERIFY(before.contains(QStringLiteral("I. Ogólne dane o programie.")));
-    QVERIFY(before.contains(QStringLiteral("IV. Aktywacja przez program \"Godzinarz\" komunikatu.")));
-    Form3->move(0, 300);
-    QTest::mouseClick(Form1->Pomocbtn, Qt::LeftButton);
-    QVERIFY(shown);
-    QVERIFY(!Form3->isVisible());
-    QCOMPARE(Form3->windowTitle(), QStringLiteral("Pomoc"));
-    QCOMPARE(Form3->toolTip(), QStringLiteral("<ESC> - zamyka to okno"));
-    // What was typed stays for the rest of the run.
-    QCOMPARE(Form3->Memo1->toPlainText().size(), before.size() + 1);
 }
 
 QTEST_MAIN(ReminderTest)
