@@ -21,7 +21,8 @@ CONFIGURE=(-static -release -optimize-size -xplatform win32-g++ -qt-host-path /u
   -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre)
 CMAKE_ARGS=(-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake -DFEATURE_tabletevent=OFF)
 
-key=$( (echo "$QT_VERSION" "${CONFIGURE[@]}" "${CMAKE_ARGS[@]}"; cat "$TOOLCHAIN") | sha256sum | cut -c1-12)
+# The toolchain's settings count, its comments do not.
+key=$( (echo "$QT_VERSION" "${CONFIGURE[@]}" "${CMAKE_ARGS[@]}"; grep -v '^#' "$TOOLCHAIN") | sha256sum | cut -c1-12)
 PREFIX="$CACHE/qt-$QT_VERSION-mingw-$key"
 if [ -f "$PREFIX/.complete" ]; then
   echo "$PREFIX"

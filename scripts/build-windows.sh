@@ -1,6 +1,6 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds godzinarz.exe, one self-contained program for 64-bit Windows, and
+# Builds Godzinarz.exe, one self-contained program for 64-bit Windows, and
 # packs it with the licence into a zip. The first run on a machine builds Qt
 # for Windows (about an hour); later runs take a minute.
 # Usage: bash scripts/build-windows.sh [build folder]
@@ -13,8 +13,8 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TEST
   -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$QT" \
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake > /dev/null
 cmake --build "$BUILD" -j2 --target godzinarz
-x86_64-w64-mingw32-strip "$BUILD/godzinarz.exe"
+x86_64-w64-mingw32-strip "$BUILD/Godzinarz.exe"
 zip="$BUILD/godzinarz-1.1-windows-x64.zip"
 rm -f "$zip"
-zip -j -q "$zip" "$BUILD/godzinarz.exe" "$ROOT/LICENSE"
+zip -j -q "$zip" "$BUILD/Godzinarz.exe" "$ROOT/LICENSE"
 echo "$zip"

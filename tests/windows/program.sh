@@ -16,7 +16,7 @@ bash "$ROOT/scripts/build-windows.sh" "$BUILD" > /dev/null
 x86_64-w64-mingw32-g++-posix -static -O2 -o "$BUILD/leave_trace.exe" "$ROOT/tests/windows/leave_trace.cpp"
 
 export GODZINARZ="$BUILD/run-under-wine"
-printf '#!/bin/sh\nexec wine "%s"\n' "$BUILD/godzinarz.exe" > "$GODZINARZ"
+printf '#!/bin/sh\nexec wine "%s"\n' "$BUILD/Godzinarz.exe" > "$GODZINARZ"
 chmod +x "$GODZINARZ"
 source "$ROOT/tests/e2e/lib.sh"
 export WINEPREFIX="$WORK/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
