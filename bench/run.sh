@@ -7,10 +7,11 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${1:-$ROOT/build}"
+bash "$ROOT/scripts/install-deps.sh" --bench
 cmake -S "$ROOT" -B "$BUILD" > /dev/null
 cmake --build "$BUILD" -j2 > /dev/null
 export GODZINARZ="$BUILD/godzinarz"
-PLAYER="$BUILD/tests/play_presets"
+PLAYER="$BUILD/play_presets"
 source "$ROOT/tests/e2e/lib.sh"
 
 row() { printf '| %-46s | %s |\n' "$1" "$2"; }

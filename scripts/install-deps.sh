@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what Godzinarz needs to build and run on Debian 12, with --tests
-# what its tests need as well, with --windows what building the Windows
-# program needs.
+# Installs what Godzinarz needs to build and run on Debian 12, and with
+# --tests what its tests need as well, with --bench what its benchmarks
+# need, with --windows what building the Windows program needs.
 set -euo pipefail
 
 SUDO=""
@@ -14,29 +14,32 @@ PACKAGES=(
   # run
   qt6-translations-l10n libqt6svg6 qt6-wayland fonts-liberation xdg-utils
 )
+# An X server, window manager, sound server and their tools: the
+# benchmarks and the end-to-end tests use the real program in them.
+DESKTOP_PACKAGES=(
+  xvfb xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3
+)
 WINDOWS_PACKAGES=(
   # the cross compiler, Qt's sources (dpkg-source) and build tool, and the
   # glyphs and icon drawn as pictures
   g++-mingw-w64-x86-64-posix dpkg-dev ninja-build librsvg2-bin icoutils zip
 )
-if [ "${1:-}" = --windows ]; then
-  PACKAGES+=("${WINDOWS_PACKAGES[@]}")
-fi
-if [ "${1:-}" = --tests ]; then
-  PACKAGES+=(
-    # an X server, window manager, sound server and their tools
-    xvfb xserver-xephyr xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3 faketime
-    valgrind
-    # libdbus's own way of starting a session bus, which the program must not use
-    dbus-x11
-    # a Wayland session
-    weston
-    # the Debian package, its metadata and a fresh system to install it on
-    dpkg-dev desktop-file-utils appstream lintian debootstrap
-    # the Windows program, cross-compiled and run under Wine
-    "${WINDOWS_PACKAGES[@]}" wine wine64
-  )
-fi
+case "${1:-}" in
+  --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}") ;;
+  --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
+  --tests)
+    PACKAGES+=(
+      "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind
+      # libdbus's own way of starting a session bus, which the program must not use
+      dbus-x11
+      # a Wayland session
+      weston
+      # the Debian package, its metadata and a fresh system to install it on
+      dpkg-dev desktop-file-utils appstream lintian debootstrap
+      # the Windows program, cross-compiled and run under Wine
+      "${WINDOWS_PACKAGES[@]}" wine wine64
+    ) ;;
+esac
 
 missing=()
 for package in "${PACKAGES[@]}"; do
