@@ -4,6 +4,7 @@
 // and prints each note as frequency/duration; "ring SECONDS" repeats the
 // alarm's Play and one-second Rest and prints the CPU time it took.
 #include "components/DzOdeum.h"
+#include "forms/AlarmRhythm.h"
 #include "platform/Clock.h"
 #include "platform/SpeakerHardware.h"
 
@@ -41,7 +42,7 @@ int main(int argc, char *argv[])
         wall.start();
         while (wall.elapsed() < seconds * 1000) {
             beeper.Play();
-            beeper.Rest(1000);
+            beeper.Rest(AlarmRestMs);
         }
         const double cpu = cpuSeconds() - cpuBefore;
         out << "cpu_seconds " << cpu << " wall_seconds " << wall.elapsed() / 1000.0

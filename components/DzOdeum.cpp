@@ -2,18 +2,14 @@
 #include "DzOdeum.h"
 
 #include "platform/Clock.h"
+#include "platform/PcSpeakerPorts.h"
 #include "platform/SpeakerHardware.h"
 
 #include <iterator>
 
 namespace {
 
-constexpr quint32 TimerClock = 1193181;
-constexpr quint16 Channel2Port = 0x42;
-constexpr quint16 CommandPort = 0x43;
-constexpr quint16 ControlPort = 0x61;
-constexpr quint8 SquareWaveOnChannel2 = 0xB6;
-constexpr quint8 SpeakerBits = 0x03;
+using namespace PcSpeakerPorts;
 constexpr quint16 LowestSounded = 40;
 constexpr quint16 HighestSounded = 5000;
 constexpr quint16 RestFrequency = 1;
@@ -138,18 +134,18 @@ void TDzBeeper::SpeakerOn(quint16 Frequency)
     if (Frequency < LowestSounded || Frequency > HighestSounded)
         return;
     const quint32 divisor = TimerClock / Frequency;
-    const quint8 status = PortIn(ControlPort);
-    if ((status & SpeakerBits) == 0) {
-        PortOut(ControlPort, status | SpeakerBits);
-        PortOut(CommandPort, SquareWaveOnChannel2);
+    const quint8 status = PortIn(Control);
+    if ((status & SpeakerGate) == 0) {
+        PortOut(Control, status | SpeakerGate);
+        PortOut(Command, SquareWaveOnChannel2);
     }
-    PortOut(Channel2Port, divisor & 0xFF);
-    PortOut(Channel2Port, (divisor >> 8) & 0xFF);
+    PortOut(Channel2, divisor & 0xFF);
+    PortOut(Channel2, (divisor >> 8) & 0xFF);
 }
 
 void TDzBeeper::SpeakerOff()
 {
-    PortOut(ControlPort, PortIn(ControlPort) & 0xFC);
+    PortOut(Control, PortIn(Control) & ~SpeakerGate);
 }
 
 quint8 TDzBeeper::PortIn(quint16 Port)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Unit2.h"
 
+#include "AlarmRhythm.h"
 #include "FormLook.h"
 #include "Unit1.h"
 #include "components/DzOdeum.h"
@@ -102,7 +103,7 @@ void TForm2::showMessage(const QString &message)
 bool TForm2::AlarmCycle()
 {
     DzBeeper1->Play();
-    DzBeeper1->Rest(1000);
+    DzBeeper1->Rest(AlarmRestMs);
     // The window's own focus, so that switching to another program in the
     // last moment of a rest cannot keep a dismissed alarm ringing.
     if (focusWidget() != Zamknijbtn)

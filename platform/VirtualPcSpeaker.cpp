@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VirtualPcSpeaker.h"
 
+#include "PcSpeakerPorts.h"
 #include "speaker/SpeakerDevice.h"
 
-namespace {
-constexpr quint16 Channel2Port = 0x42;
-constexpr quint16 CommandPort = 0x43;
-constexpr quint16 ControlPort = 0x61;
-} // namespace
+using namespace PcSpeakerPorts;
 
 VirtualPcSpeaker::VirtualPcSpeaker(std::unique_ptr<SpeakerDevice> device)
     : FDevice(std::move(device))
@@ -16,22 +13,27 @@ VirtualPcSpeaker::VirtualPcSpeaker(std::unique_ptr<SpeakerDevice> device)
 
 VirtualPcSpeaker::~VirtualPcSpeaker()
 {
-    if (FSounding > 0)
+    if (FSoundingFrequency > 0)
         FDevice->endTone();
+}
+
+bool VirtualPcSpeaker::gateOpen() const
+{
+    return (FControl & SpeakerGate) == SpeakerGate;
 }
 
 quint8 VirtualPcSpeaker::portIn(quint16 port)
 {
-    return port == ControlPort ? FControl : 0;
+    return port == Control ? FControl : 0;
 }
 
 void VirtualPcSpeaker::portOut(quint16 port, quint8 value)
 {
     switch (port) {
-    case ControlPort:
+    case Control:
         FControl = value;
         break;
-    case CommandPort:
+    case Command:
         // A control word for channel 2 stops its counter until a new count
         // has been loaded, low byte first.
         if ((value & 0xC0) == 0x80) {
@@ -39,7 +41,7 @@ void VirtualPcSpeaker::portOut(quint16 port, quint8 value)
             FExpectHighByte = false;
         }
         break;
-    case Channel2Port:
+    case Channel2:
         if (!FExpectHighByte) {
             FLowByte = value;
             FExpectHighByte = true;
@@ -59,9 +61,9 @@ void VirtualPcSpeaker::updateTone()
 {
     // A divisor of 0 counts as 65536 on the chip.
     const double frequency = gateOpen() && FCounting ? double(TimerClock) / (FDivisor ? FDivisor : 65536) : 0;
-    if (frequency == FSounding)
+    if (frequency == FSoundingFrequency)
         return;
-    FSounding = frequency;
+    FSoundingFrequency = frequency;
     if (frequency > 0)
         FDevice->beginTone(frequency);
     else

@@ -13,8 +13,6 @@ class SpeakerDevice;
 class VirtualPcSpeaker final : public SpeakerHardware
 {
 public:
-    static constexpr quint32 TimerClock = 1193181;
-
     explicit VirtualPcSpeaker(std::unique_ptr<SpeakerDevice> device);
     ~VirtualPcSpeaker() override;
 
@@ -24,7 +22,7 @@ public:
     void portOut(quint16 port, quint8 value) override;
 
 private:
-    bool gateOpen() const { return (FControl & 0x03) == 0x03; }
+    bool gateOpen() const;
     void updateTone();
 
     std::unique_ptr<SpeakerDevice> FDevice;
@@ -33,5 +31,5 @@ private:
     quint8 FLowByte = 0;
     bool FExpectHighByte = false;
     bool FCounting = false;
-    double FSounding = 0;
+    double FSoundingFrequency = 0;
 };

@@ -2,11 +2,14 @@
 #include "support/Fakes.h"
 
 #include "components/DzOdeum.h"
+#include "platform/PcSpeakerPorts.h"
 #include "platform/VirtualPcSpeaker.h"
 
 #include <QMetaEnum>
 #include <QPushButton>
 #include <QTest>
+
+using namespace PcSpeakerPorts;
 
 using Access = RecordingSpeaker::Access;
 
@@ -93,16 +96,16 @@ void DzBeeperTest::speakerNoteWritesThePortsInOrder_data()
     QTest::addColumn<QList<Access>>("writes");
     QTest::newRow("440 Hz, speaker off")
         << quint8(0x20) << 440
-        << QList<Access>{{'o', 0x61, 0x23}, {'o', 0x43, 0xB6}, {'o', 0x42, 0x97}, {'o', 0x42, 0x0A}, {'o', 0x61, 0x20}};
+        << QList<Access>{{'o', Control, 0x23}, {'o', Command, SquareWaveOnChannel2}, {'o', Channel2, 0x97}, {'o', Channel2, 0x0A}, {'o', Control, 0x20}};
     QTest::newRow("440 Hz, speaker already on")
-        << quint8(0x21) << 440 << QList<Access>{{'o', 0x42, 0x97}, {'o', 0x42, 0x0A}, {'o', 0x61, 0x20}};
+        << quint8(0x21) << 440 << QList<Access>{{'o', Channel2, 0x97}, {'o', Channel2, 0x0A}, {'o', Control, 0x20}};
     QTest::newRow("40 Hz, lowest sounded")
         << quint8(0) << 40
-        << QList<Access>{{'o', 0x61, 0x03}, {'o', 0x43, 0xB6}, {'o', 0x42, 0x85}, {'o', 0x42, 0x74}, {'o', 0x61, 0x00}};
-    QTest::newRow("30 Hz is silent but switched off") << quint8(0x03) << 30 << QList<Access>{{'o', 0x61, 0x00}};
-    QTest::newRow("6000 Hz is silent but switched off") << quint8(0x03) << 6000 << QList<Access>{{'o', 0x61, 0x00}};
-    QTest::newRow("65535 Hz is silent") << quint8(0) << 65535 << QList<Access>{{'o', 0x61, 0x00}};
-    QTest::newRow("0 Hz is silent") << quint8(0) << 0 << QList<Access>{{'o', 0x61, 0x00}};
+        << QList<Access>{{'o', Control, 0x03}, {'o', Command, SquareWaveOnChannel2}, {'o', Channel2, 0x85}, {'o', Channel2, 0x74}, {'o', Control, 0x00}};
+    QTest::newRow("30 Hz is silent but switched off") << quint8(0x03) << 30 << QList<Access>{{'o', Control, 0x00}};
+    QTest::newRow("6000 Hz is silent but switched off") << quint8(0x03) << 6000 << QList<Access>{{'o', Control, 0x00}};
+    QTest::newRow("65535 Hz is silent") << quint8(0) << 65535 << QList<Access>{{'o', Control, 0x00}};
+    QTest::newRow("0 Hz is silent") << quint8(0) << 0 << QList<Access>{{'o', Control, 0x00}};
 }
 
 void DzBeeperTest::speakerNoteWritesThePortsInOrder()
@@ -230,7 +233,7 @@ void DzBeeperTest::presetsPlayTheirNotes()
     quint32 at = 0;
     for (const TDzBeeper::Note &note : table) {
         if (note.frequency != 1) {
-            expected.append({1193181.0 / (1193181 / note.frequency), at});
+            expected.append({double(TimerClock) / (TimerClock / note.frequency), at});
             expected.append({0, at + quint32(note.duration)});
         }
         at += quint32(note.duration);
@@ -260,8 +263,8 @@ void DzBeeperTest::playUsesTheDefaultSound()
     // 92 Hz from 0, silence from 150 (the rest), 65 Hz from 350.
     QCOMPARE(switches, (QList<quint32>{0u << 2 | 3, 150u << 2 | 0, 350u << 2 | 3}));
     const QList<Access> writes = fakes.speaker.writes();
-    QCOMPARE(writes[2], (Access{'o', 0x42, (1193181 / 92) & 0xFF}));
-    QCOMPARE(writes[3], (Access{'o', 0x42, (1193181 / 92) >> 8}));
+    QCOMPARE(writes[2], (Access{'o', Channel2, (TimerClock / 92) & 0xFF}));
+    QCOMPARE(writes[3], (Access{'o', Channel2, (TimerClock / 92) >> 8}));
 }
 
 void DzBeeperTest::ordinalPastTheLastPresetIsSilent()
@@ -295,15 +298,15 @@ void DzBeeperTest::virtualSpeakerSoundsTheChipsFrequency()
     RecordingDevice *device = recording.get();
     VirtualPcSpeaker speaker(std::move(recording));
     // Gate opened before the count is loaded: nothing sounds until the high byte.
-    speaker.portOut(0x61, speaker.portIn(0x61) | 3);
-    speaker.portOut(0x43, 0xB6);
-    speaker.portOut(0x42, 0x97);
+    speaker.portOut(Control, speaker.portIn(Control) | SpeakerGate);
+    speaker.portOut(Command, SquareWaveOnChannel2);
+    speaker.portOut(Channel2, 0x97);
     QVERIFY(device->events.isEmpty());
-    speaker.portOut(0x42, 0x0A);
+    speaker.portOut(Channel2, 0x0A);
     QCOMPARE(device->events.size(), 1);
-    QCOMPARE(device->events[0].frequency, 1193181.0 / 2711);
+    QCOMPARE(device->events[0].frequency, double(TimerClock) / 2711);
     // Only the data bit set: the gate alone does not sound.
-    speaker.portOut(0x61, 0x02);
+    speaker.portOut(Control, 0x02);
     QCOMPARE(device->events.size(), 2);
     QCOMPARE(device->events[1].frequency, 0.0);
 }

@@ -2,6 +2,7 @@
 #include "support/AppWindows.h"
 #include "support/ModalWatcher.h"
 
+#include "forms/AlarmRhythm.h"
 #include "forms/TimePickerEdit.h"
 
 #include "components/DzOdeum.h"
@@ -113,8 +114,11 @@ void ReminderTest::ringsUntilTheButtonHasTheFocus()
     QCOMPARE(passes(app.fakes.speaker), 3);
     QVERIFY(!app.form1->Timer1->isEnabled());
     QVERIFY(!app.form1->isVisible());
-    // Each pass: 300 ms of notes and a 1000 ms rest, dismissal at the end of the third.
-    QCOMPARE(app.fakes.clock.ticks, 3u * 1300u);
+    // Each pass: the melody's notes and the rest, dismissal at the end of the third.
+    quint32 melody = 0;
+    for (const TDzBeeper::Note &note : TDzBeeper::PresetNotes(TDzBeeper::psOK))
+        melody += quint32(note.duration);
+    QCOMPARE(app.fakes.clock.ticks, 3 * (melody + quint32(AlarmRestMs)));
 }
 
 void ReminderTest::ticksDuringTheAlarmNeverOpenASecondReminder()

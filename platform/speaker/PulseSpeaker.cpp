@@ -92,8 +92,8 @@ bool PulseSpeaker::detect()
 {
     if (!FLoop)
         return false;
-    const auto deadline = Clock::now() + DetectTimeout;
-    while (Clock::now() < deadline) {
+    const auto deadline = SteadyClock::now() + DetectTimeout;
+    while (SteadyClock::now() < deadline) {
         {
             MainLoopLock lock(FLoop);
             if (answeringNow())
@@ -120,7 +120,7 @@ void PulseSpeaker::beginTone(double frequency)
         return;
     MainLoopLock lock(FLoop);
     askFor(frequency);
-    if (broken() && Clock::now() - FLastAttempt >= ReconnectPause) {
+    if (broken() && SteadyClock::now() - FLastAttempt >= ReconnectPause) {
         dropConnection();
         connectToServer();
     }
@@ -148,7 +148,7 @@ void PulseSpeaker::askFor(double frequency)
         FSilentSamples = 0;
     // Asked while the stream opens, a change is placed once it plays, still
     // by the moment it was asked for.
-    FChanges.push_back({Clock::now(), frequency});
+    FChanges.push_back({SteadyClock::now(), frequency});
 }
 
 bool PulseSpeaker::answeringNow() const
@@ -164,7 +164,7 @@ bool PulseSpeaker::broken() const
 
 void PulseSpeaker::connectToServer()
 {
-    FLastAttempt = Clock::now();
+    FLastAttempt = SteadyClock::now();
     // NULL when memory runs short: a server that did not answer, asked
     // again at a later note.
     FContext = pa_context_new(pa_threaded_mainloop_get_api(FLoop), "Godzinarz");
@@ -239,7 +239,7 @@ void PulseSpeaker::idleLasted(pa_mainloop_api *api, pa_defer_event *event, void 
     static_cast<PulseSpeaker *>(self)->closeStream();
 }
 
-qint64 PulseSpeaker::sampleHeard(Clock::time_point asked) const
+qint64 PulseSpeaker::sampleHeard(SteadyClock::time_point asked) const
 {
     const double sinceAnchor = std::chrono::duration<double>(asked - FAnchorTime).count();
     return FAnchorSample + qint64(sinceAnchor * SampleRate) + samplesForMs(ChangeDelayMs);
@@ -247,13 +247,13 @@ qint64 PulseSpeaker::sampleHeard(Clock::time_point asked) const
 
 void PulseSpeaker::anchorNow(qint64 playing)
 {
-    FAnchorTime = Clock::now();
+    FAnchorTime = SteadyClock::now();
     FAnchorSample = playing;
 }
 
 void PulseSpeaker::keepAnchor(qint64 playing)
 {
-    const double since = std::chrono::duration<double>(Clock::now() - FAnchorTime).count();
+    const double since = std::chrono::duration<double>(SteadyClock::now() - FAnchorTime).count();
     const qint64 expected = FAnchorSample + qint64(since * SampleRate);
     const bool silent = FFrequency == 0 && FChanges.empty();
     if (qAbs(expected - playing) > samplesForMs(silent ? DriftToleranceMs : StallToleranceMs))

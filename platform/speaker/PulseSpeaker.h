@@ -37,11 +37,11 @@ public:
     bool answering() const;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using SteadyClock = std::chrono::steady_clock;
 
     struct Change
     {
-        Clock::time_point asked;
+        SteadyClock::time_point asked;
         double frequency;
     };
 
@@ -58,7 +58,7 @@ private:
     void openStream();
     void closeStream();
     // The stream position where a change asked for at that moment is heard.
-    qint64 sampleHeard(Clock::time_point asked) const;
+    qint64 sampleHeard(SteadyClock::time_point asked) const;
     // Ties the stream position playing now to the clock.
     void anchorNow(qint64 playing);
     void keepAnchor(qint64 playing);
@@ -69,7 +69,7 @@ private:
     pa_context *FContext = nullptr;
     pa_stream *FStream = nullptr;
     pa_defer_event *FIdleClose = nullptr;
-    Clock::time_point FLastAttempt;
+    SteadyClock::time_point FLastAttempt;
     std::deque<Change> FChanges;
     double FWanted = 0;     // the tone asked for last
     double FFrequency = 0;  // the tone being written
@@ -78,6 +78,6 @@ private:
     qint64 FSilentSamples = 0;
     // A stream position and the moment it was playing: the tie that turns
     // the time a change is asked for into a sample.
-    Clock::time_point FAnchorTime;
+    SteadyClock::time_point FAnchorTime;
     qint64 FAnchorSample = 0;
 };
