@@ -31,11 +31,8 @@ TDzBeeper::TDzBeeper(QObject *AOwner, Clock &clock, SpeakerHardware &speaker)
     , FClock(clock)
     , FSpeaker(speaker)
 {
-    setObjectName(QStringLiteral("DzBeeper"));
+    // The settings' defaults are the members' own; the owner names it.
     FIsNTPlatform = DetectNTPlatform();
-    FBeatDuration = bd_1000;
-    FBeatLength = 1000;
-    FDefaultSound = psOK;
 }
 
 void TDzBeeper::SetBeatDuration(TBeatDuration value)
