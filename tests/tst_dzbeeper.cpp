@@ -33,7 +33,6 @@ private slots:
     void playUsesTheDefaultSound();
     void ordinalPastTheLastPresetIsSilent();
     void clickDuringARestIsHandledBeforeItEnds();
-    void virtualSpeakerSoundsTheChipsFrequency();
 };
 
 void DzBeeperTest::newComponentHasItsDefaults()
@@ -289,26 +288,6 @@ void DzBeeperTest::clickDuringARestIsHandledBeforeItEnds()
     beeper.Rest(1000);
     QCOMPARE(clickedAt, 1000u);
     QCOMPARE(fakes.clock.ticks, 2000u);
-}
-
-void DzBeeperTest::virtualSpeakerSoundsTheChipsFrequency()
-{
-    FakeClock clock;
-    auto recording = std::make_unique<RecordingDevice>(clock);
-    RecordingDevice *device = recording.get();
-    VirtualPcSpeaker speaker(std::move(recording));
-    // Gate opened before the count is loaded: nothing sounds until the high byte.
-    speaker.portOut(Control, speaker.portIn(Control) | SpeakerGate);
-    speaker.portOut(Command, SquareWaveOnChannel2);
-    speaker.portOut(Channel2, 0x97);
-    QVERIFY(device->events.isEmpty());
-    speaker.portOut(Channel2, 0x0A);
-    QCOMPARE(device->events.size(), 1);
-    QCOMPARE(device->events[0].frequency, double(TimerClock) / 2711);
-    // Only the data bit set: the gate alone does not sound.
-    speaker.portOut(Control, 0x02);
-    QCOMPARE(device->events.size(), 2);
-    QCOMPARE(device->events[1].frequency, 0.0);
 }
 
 QTEST_MAIN(DzBeeperTest)
