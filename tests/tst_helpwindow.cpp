@@ -38,13 +38,12 @@ void HelpWindowTest::placesItselfAndClosesOnEscape()
     AppWindows app;
     bool shown = false;
     ModalWatcher watcher;
+    QRect frameShown;
     watcher.onOtherModal = [&](QWidget *modal) {
         if (modal != Form3 || shown)
             return;
         shown = true;
-        const QRect desktop = FormLook::desktopRect();
-        QCOMPARE(Form3->frameGeometry().right() + 1, desktop.width());
-        QCOMPARE(Form3->frameGeometry().top(), desktop.top());
+        frameShown = Form3->frameGeometry();
         Form3->Memo1->setFocus();
         QTest::keyClick(Form3->Memo1, Qt::Key_A);
         QTest::keyClick(Form3->Memo1, Qt::Key_Escape);
@@ -53,6 +52,9 @@ void HelpWindowTest::placesItselfAndClosesOnEscape()
     Form3->move(0, 300);
     QTest::mouseClick(Form1->Pomocbtn, Qt::LeftButton);
     QVERIFY(shown);
+    const QRect desktop = FormLook::desktopRect();
+    QCOMPARE(frameShown.right() + 1, desktop.width());
+    QCOMPARE(frameShown.top(), desktop.top());
     QVERIFY(!Form3->isVisible());
     QCOMPARE(Form3->windowTitle(), QStringLiteral("Pomoc"));
     QCOMPARE(Form3->toolTip(), QStringLiteral("<ESC> - zamyka to okno"));

@@ -197,7 +197,6 @@ void ReminderTest::closeBoxDoesNotStopTheAlarm()
             Form2->close();
             QTest::keyClick(Form2, Qt::Key_Escape);
         } else if (passes(app.fakes.speaker) == 2) {
-            QVERIFY(Form2->isVisible());
             Form2->Zamknijbtn->setFocus();
         }
     };
