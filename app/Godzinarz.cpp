@@ -8,6 +8,7 @@
 #include "platform/SessionBus.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpeakerHardware.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
 {
 #ifndef Q_OS_WIN
     avoidUnansweringSessionBus();
+    preferX11InWaylandSession();
 #endif
     const QtMessageHandler qtHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication application(argc, argv);

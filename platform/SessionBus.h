@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QByteArrayList>
-
 // Keeps the program off a session bus that is not there or does not answer.
 // Qt's accessibility bridge connects to the session bus while the first
 // window is made, and waits for it: where no bus runs, libdbus would start
@@ -11,6 +9,3 @@
 // appear. Called before the application object is made; programs the alarm
 // starts get the environment as it was.
 void avoidUnansweringSessionBus();
-
-// The environment as the program was started with, "NAME=value" each.
-QByteArrayList startingEnvironment();

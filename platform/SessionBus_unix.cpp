@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SessionBus.h"
 
+#include "StartingEnvironment.h"
+
 #include <QByteArray>
 #include <QFileInfo>
 #include <QList>
@@ -12,14 +14,10 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <optional>
-
-extern char **environ;
 
 namespace {
 
 constexpr char AddressVariable[] = "DBUS_SESSION_BUS_ADDRESS";
-std::optional<QByteArray> startingAddress;
 
 // A bus answers its first line at once; one that has not after this never
 // will, as far as a person waiting for the window is concerned.
@@ -71,9 +69,7 @@ bool answers(const QByteArray &socketName, bool abstract)
 
 void avoidUnansweringSessionBus()
 {
-    if (qEnvironmentVariableIsSet(AddressVariable))
-        startingAddress = qgetenv(AddressVariable);
-    QByteArray address = startingAddress.value_or(QByteArray());
+    QByteArray address = qgetenv(AddressVariable);
     if (address.isEmpty()) {
         // libdbus looks here next, and then would start a bus itself.
         const QByteArray runtimeBus = qgetenv("XDG_RUNTIME_DIR") + "/bus";
@@ -85,17 +81,5 @@ void avoidUnansweringSessionBus()
     if (!address.isEmpty() && (socketName.isEmpty() || answers(socketName, abstract)))
         return;
     // The documented address that makes every D-Bus library give up at once.
-    qputenv(AddressVariable, "disabled:");
-}
-
-QByteArrayList startingEnvironment()
-{
-    const QByteArray ownEntry = QByteArray(AddressVariable) + '=';
-    QByteArrayList entries;
-    for (char **entry = environ; *entry; ++entry)
-        if (!QByteArray(*entry).startsWith(ownEntry))
-            entries.append(*entry);
-    if (startingAddress)
-        entries.append(ownEntry + *startingAddress);
-    return entries;
+    overrideForThisProcess(AddressVariable, "disabled:");
 }

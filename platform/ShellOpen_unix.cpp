@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellOpen.h"
 
-#include "SessionBus.h"
+#include "StartingEnvironment.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -3,6 +3,7 @@
 #include "support/ModalWatcher.h"
 
 #include "forms/Unit1.h"
+#include "platform/StartingEnvironment.h"
 #include "platform/TickTimer.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ public:
         Document,
         ExecutableDocument,
         DescriptorLister,
+        EnvironmentLister,
         Folder,
         BrokenLink,
         Unreadable,
@@ -43,6 +45,7 @@ private slots:
     void runsOrOpensExactlyTheChosenFile_data();
     void runsOrOpensExactlyTheChosenFile();
     void programGetsOnlyTheStandardDescriptors();
+    void programGetsTheEnvironmentTheUserGave();
 
 private:
     QString create(Kind kind, const QString &name);
@@ -109,6 +112,12 @@ QString ExecuteFileTest::create(Kind kind, const QString &name)
         // Not a shell script: the shell keeps its script open on a descriptor.
         write("#!/usr/bin/env python3\nimport os\nfds = ' '.join(sorted(os.listdir('/proc/self/fd'), key=int))\n"
               "open(os.environ['GODZINARZ_TEST_MARK'], 'a').write('fds:' + fds + '\\0')\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        break;
+    case EnvironmentLister:
+        write("#!/usr/bin/env python3\nimport os\n"
+              "for name in ('GODZINARZ_TEST_CHANGED', 'GODZINARZ_TEST_ADDED'):\n"
+              "    open(os.environ['GODZINARZ_TEST_MARK'], 'a').write(name + '=' + os.environ.get(name, '(unset)') + '\\0')\n",
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         break;
     case NotExecutable:
@@ -228,6 +237,22 @@ void ExecuteFileTest::programGetsOnlyTheStandardDescriptors()
     form.ExecuteFile(program);
     // The listing itself holds one more while it reads the folder.
     QTRY_COMPARE(marks(), QStringList{QStringLiteral("fds:0 1 2 3")});
+}
+
+// What the program set for itself before Qt started (the session bus, the
+// window system) stays its own: a started program gets the user's values.
+void ExecuteFileTest::programGetsTheEnvironmentTheUserGave()
+{
+    const QString program = create(EnvironmentLister, QStringLiteral("srodowisko"));
+    qputenv("GODZINARZ_TEST_CHANGED", "user's");
+    overrideForThisProcess("GODZINARZ_TEST_CHANGED", "ours");
+    overrideForThisProcess("GODZINARZ_TEST_ADDED", "ours");
+    FakePlatform fakes;
+    SystemShellOpen shell;
+    TForm1 form(Platform{fakes.clock, shell, fakes.screen, fakes.speaker});
+    form.ExecuteFile(program);
+    QTRY_COMPARE(marks(), (QStringList{QStringLiteral("GODZINARZ_TEST_CHANGED=user's"),
+                                       QStringLiteral("GODZINARZ_TEST_ADDED=(unset)")}));
 }
 
 QTEST_MAIN(ExecuteFileTest)

@@ -6,15 +6,36 @@
 # person's devices type or click, so the alarms are driven under X only; a
 # Wayland client cannot place its own windows either, so the right-edge
 # placement is up to the compositor there.
+# With "x-server-too" the session also has an X server, as Plasma's and
+# GNOME's Wayland sessions have XWayland: started as the menu starts it, the
+# program runs there and its main window sits at the right edge as designed.
 source "$(dirname "$0")/lib.sh"
-export XDG_RUNTIME_DIR="$WORK/runtime" WAYLAND_DISPLAY=godzinarz-test
+session="${1:-wayland-only}"
+if [ "$session" = x-server-too ]; then
+  start_x 1024x768
+else
+  unset DISPLAY
+fi
+export XDG_RUNTIME_DIR="$WORK/runtime" WAYLAND_DISPLAY=godzinarz-test XDG_SESSION_TYPE=wayland
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY
 weston --backend=headless-backend.so --use-pixman --debug --socket="$WAYLAND_DISPLAY" \
   --idle-time=0 --width=1024 --height=768 >"$WORK/weston.log" 2>&1 &
 PIDS+=($!)
 for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.05; done
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston did not start: $(cat "$WORK/weston.log")"
+
+if [ "$session" = x-server-too ]; then
+  unset QT_QPA_PLATFORM
+  start_program
+  sleep 0.5
+  read -r right top <<< "$(frame_right "$MAIN")"
+  [ "$right" -eq 1024 ] && [ "$top" -eq 384 ] || fail "main window's frame ends at $right, top $top"
+  echo "the program chose the X server: its main window at the right edge, top 384"
+  xdotool key alt+k
+  wait_for_exit 5
+  echo PASS
+  exit 0
+fi
 
 QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$GODZINARZ" >"$WORK/program.log" 2>&1 &
 PROGRAM=$!
