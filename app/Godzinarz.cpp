@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/FormLook.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/pomoc.h"
@@ -55,7 +56,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Godzinarz"));
     // Wayland desktops find the menu entry, and with it the icon, by this name.
     QApplication::setDesktopFileName(QStringLiteral("pl.godzinarz.Godzinarz"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/glyphs/godzinarz")));
+    QApplication::setWindowIcon(QIcon(FormLook::glyphPath("godzinarz")));
 
     // Qt's own buttons and dialogs speak Polish like the rest of the program.
     const QLocale polish(QLocale::Polish, QLocale::Poland);

@@ -54,7 +54,7 @@ row "resident memory after start" "$(cat "$WORK/rss-idle") MB"
 # Armed in file mode for tomorrow: a minute of waiting.
 start_program
 type_text "$(date -d '-1 hour' +%H%M%S)"
-click_in_main 292 23
+click_ok
 sleep 1
 before=$(cpu_ticks "$PROGRAM")
 sleep 60
@@ -65,8 +65,8 @@ kill "$PROGRAM"; wait "$PROGRAM" 2>/dev/null || true
 # Ringing in message mode: 30 s, then the dismiss click.
 start_program
 type_alarm_time 2 >/dev/null
-click_in_main 46 56
-click_in_main 292 23
+click_message_mode
+click_ok
 reminder=$(wait_for_window "^Przypominam$" 6)
 sleep 1
 before=$(cpu_ticks "$PROGRAM")
@@ -74,11 +74,8 @@ sleep 30
 after=$(cpu_ticks "$PROGRAM")
 row "CPU while ringing (30 s)" "$(awk -v t=$((after - before)) -v hz="$HZ" 'BEGIN { printf "%.3f %% of one core", 100 * t / hz / 30 }')"
 row "resident memory while ringing" "$(rss_mb "$PROGRAM") MB"
-x=$(xwininfo -id "$reminder" | awk '/Absolute upper-left X/ { print $4 }')
-y=$(xwininfo -id "$reminder" | awk '/Absolute upper-left Y/ { print $4 }')
-h=$(xwininfo -id "$reminder" | awk '/Height/ { print $2 }')
 clicked=$(date +%s%N)
-xdotool mousemove $((x + 244)) $((y + h - 21)) click 1
+click_dismiss "$reminder"
 wait_for_exit 5
 # The loop ends at the end of the rest the click falls in: 0 to 1.3 s by design.
 row "dismiss click to process exit" "$(( ($(date +%s%N) - clicked) / 1000000 )) ms"
@@ -95,14 +92,12 @@ row "seconds a tick-in-second match would miss" "$(awk '/no tick/ { print $NF }'
 
 # Every melody recorded from the sound server.
 sleep 2
-parecord --latency-msec=10 --device=nullsink.monitor --file-format=wav --rate=44100 \
-  --channels=1 --format=s16le "$WORK/rec.wav" &
-recorder=$!
+start_recorder
 # A recorder that has just attached holds the null sink back for a moment.
 sleep 2
 "$PLAYER" presets > "$WORK/table.txt"
 sleep 1.5
-kill -INT "$recorder"; wait "$recorder" 2>/dev/null || true
+kill -INT "$RECORDER"; wait "$RECORDER" 2>/dev/null || true
 python3 "$ROOT/tests/e2e/compare_notes.py" "$WORK/table.txt" "$WORK/rec.wav" > "$WORK/notes" || true
 row "note length error (median, worst)" "$(awk -F'[ ,;]+' 'NR == 1 { print $6 " ms, " $9 " ms" }' "$WORK/notes")"
 row "note onset error in a melody (median, worst)" "$(awk -F'[ ,;]+' 'NR == 1 { print $14 " ms, " $17 " ms" }' "$WORK/notes")"

@@ -55,6 +55,16 @@ QFrame *makePanel(QWidget *parent, const QColor &colour)
     return panel;
 }
 
+QString glyphPath(const char *name)
+{
+    // The Windows Qt has no SVG module; its glyphs were drawn as pictures.
+#ifdef Q_OS_WIN
+    return QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name));
+#else
+    return QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(name));
+#endif
+}
+
 namespace {
 
 // A button whose glyph sits a set margin from its left edge and its caption

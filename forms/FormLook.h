@@ -30,6 +30,9 @@ void setFieldColour(QWidget *widget, const QColor &colour);
 // A panel with lowered inner and outer bevels.
 QFrame *makePanel(QWidget *parent, const QColor &colour);
 
+// The resource path of a glyph by its name ("ok", "bell", "godzinarz").
+QString glyphPath(const char *name);
+
 QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
                              const QRect &geometry);
 // The same with the glyph margin pixels from the left edge and the caption

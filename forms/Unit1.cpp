@@ -139,12 +139,12 @@ void TForm1::buildActionPanel()
 {
     Panel1 = FormLook::makePanel(this, FormLook::Maroon);
     Panel1->setFixedWidth(103);
-    OKbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&OK"), QStringLiteral(":/glyphs/ok"),
+    OKbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&OK"), FormLook::glyphPath("ok"),
                                       QRect(12, 10, 79, 26));
     Pomocbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Pomoc"),
-                                         QStringLiteral(":/glyphs/help"), QRect(12, 42, 79, 26));
+                                         FormLook::glyphPath("help"), QRect(12, 42, 79, 26));
     Koniecbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Koniec"),
-                                          QStringLiteral(":/glyphs/exit"), QRect(12, 74, 79, 26));
+                                          FormLook::glyphPath("exit"), QRect(12, 74, 79, 26));
     connect(OKbtn, &QPushButton::clicked, this, &TForm1::OKbtnClick);
     connect(Pomocbtn, &QPushButton::clicked, this, &TForm1::PomocbtnClick);
     connect(Koniecbtn, &QPushButton::clicked, this, &TForm1::KoniecbtnClick);
@@ -176,7 +176,7 @@ void TForm1::buildPathPanel()
     FormLook::setFieldColour(Edit1, Qt::white);
 
     Otworzbtn = FormLook::makeGlyphButton(Panel2, QStringLiteral("Ot&wórz"),
-                                          QStringLiteral(":/glyphs/open"), QRect(240, 38, 73, 26));
+                                          FormLook::glyphPath("open"), QRect(240, 38, 73, 26));
     Otworzbtn->setFont(labelFont);
     connect(Otworzbtn, &QPushButton::clicked, this, &TForm1::OtworzbtnClick);
 

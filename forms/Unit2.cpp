@@ -43,7 +43,7 @@ TForm2::TForm2(const Platform &platform)
     Panel1 = FormLook::makePanel(this, FormLook::Maroon);
     Panel1->setFixedHeight(41);
     Zamknijbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Wyłącz alarm"),
-                                           QStringLiteral(":/glyphs/bell"), QRect(168, 6, 153, 28),
+                                           FormLook::glyphPath("bell"), QRect(168, 6, 153, 28),
                                            8, 8);
     Zamknijbtn->setAutoDefault(false);
     connect(Zamknijbtn, &QPushButton::clicked, this, &TForm2::ZamknijbtnClick);

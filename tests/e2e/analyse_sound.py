@@ -5,8 +5,15 @@
 The recording is 16-bit mono.  Sound is where the square wave is; a note ends
 where the wave's frequency changes or silence begins.  Frequencies are measured
 by counting zero crossings, which a square wave makes exactly twice a period.
+
+    analyse_sound.py REC.wav              prints the notes as JSON
+    analyse_sound.py --passes REC.wav     prints how many whole passes of the
+                                          reminder's melody it holds
+    analyse_sound.py --alarm REC.wav ...  checks the reminder's melody in it
 """
+import argparse
 import json
+import statistics
 import sys
 import wave
 
@@ -14,6 +21,9 @@ SILENCE = 800        # sample magnitude below which the speaker is off
 GAP_MS = 3           # shorter silences are inside a note
 LENGTH_MS = 5        # how far a note's length may be off
 STALL_MS = 30        # how far one note in a recording may be off
+ALARM_MELODY = [932, 988, 1046]  # psOK, each note 100 ms
+ALARM_PERIOD_MS = 1300           # the melody and the loop's 1000 ms rest
+REST_MS = 500        # a silence this long lies between passes, not inside one
 
 
 def load(path):
@@ -104,12 +114,81 @@ def wrong_lengths(errors):
     return off, []
 
 
-def main():
-    rate, samples = load(sys.argv[1])
+def notes_of(path):
+    rate, samples = load(path)
     notes = []
     for begin, end in sounded_spans(rate, samples):
         notes.extend(notes_in(rate, samples, begin, end))
-    json.dump(notes, sys.stdout)
+    return notes
+
+
+def is_melody_note(note):
+    return any(abs(note["frequency"] - f) / f < 0.01 for f in ALARM_MELODY)
+
+
+def alarm_passes(notes):
+    """Indexes of the notes that begin a whole pass of the melody."""
+    return [i for i in range(len(notes) - 2)
+            if all(abs(notes[i + k]["frequency"] - f) / f < 0.01 for k, f in enumerate(ALARM_MELODY))]
+
+
+def check_alarm(notes, min_passes, partial_start, settle_ms):
+    """The reminder's melody again and again: whole passes of three 100 ms
+    notes every 1.3 s and nothing else. Returns the faults found."""
+    notes = [n for n in notes if n["start_ms"] >= settle_ms]
+    if partial_start:
+        # Sound that comes up mid-pass starts with what is left of that pass:
+        # the notes before the first rest, cut short at their front.
+        rests = [i for i in range(1, len(notes))
+                 if notes[i]["start_ms"] - notes[i - 1]["start_ms"] - notes[i - 1]["length_ms"] > REST_MS]
+        lead = []
+        if rests and notes[0]["start_ms"] - settle_ms < REST_MS:
+            lead, notes = notes[:rests[0]], notes[rests[0]:]
+        if len(lead) > 3 or not all(n["length_ms"] < 105 and is_melody_note(n) for n in lead):
+            return [f"the sound began with notes outside the melody: {lead}"]
+    passes = alarm_passes(notes)
+    if len(passes) < min_passes:
+        return [f"{len(passes)} passes of the melody in {len(notes)} notes: {notes}"]
+    wrong, allowed = wrong_lengths([(notes[i + k], notes[i + k]["length_ms"] - 100)
+                                    for i in passes for k in range(3)])
+    if wrong:
+        return [f"notes {[note for note, _ in wrong]} should last 100 ms"]
+    if allowed:
+        print(f"one note off by a stall: {allowed[0][0]}")
+    starts = [notes[i]["start_ms"] for i in passes]
+    periods = [b - a for a, b in zip(starts, starts[1:])]
+    if periods:
+        print(f"{len(passes)} passes; period {statistics.mean(periods):.1f} ms, "
+              f"spread {max(periods) - min(periods):.1f} ms")
+    if any(abs(p - ALARM_PERIOD_MS) > 30 for p in periods):
+        return [f"pass periods {periods}"]
+    stray = notes[:passes[0]] + notes[passes[-1] + 3:]
+    stray += [n for a, b in zip(passes, passes[1:]) for n in notes[a + 3:b]]
+    if stray:
+        return [f"notes outside the melody: {stray}"]
+    return []
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("recording")
+    parser.add_argument("--passes", action="store_true", help="count the melody's whole passes")
+    parser.add_argument("--alarm", action="store_true", help="check the reminder's melody")
+    parser.add_argument("--min-passes", type=int, default=3)
+    parser.add_argument("--partial-start", action="store_true",
+                        help="the recording may begin in the middle of a pass")
+    parser.add_argument("--settle-ms", type=float, default=0, help="notes before this are not checked")
+    args = parser.parse_args()
+    notes = notes_of(args.recording)
+    if args.passes:
+        print(len(alarm_passes(notes)))
+        return
+    if not args.alarm:
+        json.dump(notes, sys.stdout)
+        return
+    faults = check_alarm(notes, args.min_passes, args.partial_start, args.settle_ms)
+    if faults:
+        sys.exit("FAIL: " + "; ".join(faults))
 
 
 if __name__ == "__main__":

@@ -29,13 +29,13 @@ PIDS+=($PROGRAM)
 MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 15)
 wait_for_keyboard
 type_text "$alarm"
-click_in_main 276 160  # "Otwórz"
+click_open
 dialog=$(wait_for_window "^Otwarcie pliku wykonywalnego$" 20)
 type_text "$WORK/budzik"
 sleep 0.3
 xdotool key Return
 wait_gone "$dialog"
-click_in_main 292 23   # "OK"
+click_ok
 if [ "$jump" != 0 ]; then
   sleep 2
   printf '%+d\n' "$((offset + jump))" > "$WORK/clock"

@@ -19,7 +19,7 @@ type_text "$target_program"
 sleep 0.3
 xdotool key Return
 wait_gone "$dialog"
-click_in_main 292 23
+click_ok
 sleep 0.5
 xprop -id "$MAIN" _NET_WM_STATE | grep -q HIDDEN || fail "the main window did not minimize"
 wait_for_exit 10

@@ -104,12 +104,38 @@ type_text() {
   xdotool key --delay 15 "${keys[@]}"
 }
 
+# Prints a window's client area on the screen: x y width height.
+window_geometry() { # WINDOW
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width/ { w = $2 } /Height/ { h = $2 } END { print x, y, w, h }'
+}
+
 # Clicks a point given in the main window's client coordinates.
-click_in_main() {
+click_in_main() { # X Y
   local x y
-  x=$(xwininfo -id "$MAIN" | awk '/Absolute upper-left X/ { print $4 }')
-  y=$(xwininfo -id "$MAIN" | awk '/Absolute upper-left Y/ { print $4 }')
-  xdotool mousemove $((x + $1)) $((y + $2)) click 1
+  read -r x y _ <<< "$(window_geometry "$MAIN")"
+  xdotool mousemove $(($x + $1)) $(($y + $2)) click 1
+}
+
+# The designed controls a person clicks.
+click_message_mode() { click_in_main 46 56; }  # "Pokaz komunikatu"
+click_ok() { click_in_main 292 23; }            # "OK"
+click_open() { click_in_main 276 160; }         # "Otwórz"
+click_dismiss() { # REMINDER: "Wyłącz alarm", centred in its bottom panel
+  local x y w h
+  read -r x y w h <<< "$(window_geometry "$1")"
+  xdotool mousemove $((x + 244)) $((y + h - 21)) click 1
+}
+
+# Records the sound server's null sink, or only the given stream of it, into
+# $WORK/rec.wav until stopped with SIGINT.
+start_recorder() { # [STREAM]
+  local source=(--device=nullsink.monitor)
+  [ -n "${1:-}" ] && source+=(--monitor-stream="$1")
+  parecord --latency-msec=10 "${source[@]}" --file-format=wav --rate=44100 \
+    --channels=1 --format=s16le "$WORK/rec.wav" &
+  RECORDER=$!
+  PIDS+=($RECORDER)
 }
 
 wait_for_window() { # NAME [SECONDS]
@@ -163,12 +189,9 @@ frame_extents() { # WINDOW
 }
 
 frame_right() { # WINDOW: outer right edge and top of the frame
-  local extents left right top x y w
-  extents=$(frame_extents "$1")
-  read -r left right top _ <<< "$extents"
-  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
-  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
-  w=$(xwininfo -id "$1" | awk '/Width/ { print $2 }')
+  local left right top x y w
+  read -r left right top _ <<< "$(frame_extents "$1")"
+  read -r x y w _ <<< "$(window_geometry "$1")"
   echo "$((x + w + right)) $((y - top))"
 }
 

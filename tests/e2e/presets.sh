@@ -8,10 +8,7 @@ PLAYER="${PLAYER:?path to play_presets}"
 start_sound
 
 record_and_compare() {
-  parecord --latency-msec=10 --device=nullsink.monitor --file-format=wav --rate=44100 \
-    --channels=1 --format=s16le "$WORK/rec.wav" &
-  RECORDER=$!
-  PIDS+=($RECORDER)
+  start_recorder
   # A recorder that has just attached holds the null sink back for a moment.
   sleep 2
   "$PLAYER" presets > "$WORK/table.txt"

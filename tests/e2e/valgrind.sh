@@ -19,8 +19,8 @@ GODZINARZ="$WORK/memcheck"
 
 start_program 60
 type_alarm_time 6 >/dev/null
-click_in_main 46 56   # "Pokaz komunikatu"
-click_in_main 292 23  # "OK"
+click_message_mode
+click_ok
 wait_for_window "^Przypominam$" 20 >/dev/null
 sleep 4
 xdotool key Tab

@@ -29,10 +29,7 @@ grab() { # WINDOW NAME
   [ -n "$shots" ] || return 0
   local id="$1" frame left right top bottom x y w h
   read -r left right top bottom <<< "$(frame_extents "$id")"
-  x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print $4 }')
-  y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ { print $4 }')
-  w=$(xwininfo -id "$id" | awk '/Width/ { print $2 }')
-  h=$(xwininfo -id "$id" | awk '/Height/ { print $2 }')
+  read -r x y w h <<< "$(window_geometry "$id")"
   frame="$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))"
   import -window root -crop "$frame" +repage "$shots/$2.png"
 }
@@ -48,10 +45,7 @@ check_on_screen() { # WINDOW NAME
   [ "$desktop" = small-screen ] || return 0
   local left right top bottom x y w h
   read -r left right top bottom <<< "$(frame_extents "$1")"
-  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $4 }')
-  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $4 }')
-  w=$(xwininfo -id "$1" | awk '/Width/ { print $2 }')
-  h=$(xwininfo -id "$1" | awk '/Height/ { print $2 }')
+  read -r x y w h <<< "$(window_geometry "$1")"
   [ $((x - left)) -ge -"$edge_slack" ] && [ $((y - top)) -ge -"$edge_slack" ] \
     && [ $((x + w + right)) -le $((640 + edge_slack)) ] && [ $((y + h + bottom)) -le $((480 + edge_slack)) ] \
     || fail "$2 reaches off the screen: ${w}x${h}+${x}+${y}, frame $left $right $top $bottom"

@@ -31,7 +31,8 @@ near() { [ $(($1 - $2)) -le 4 ] && [ $(($2 - $1)) -le 4 ]; }
 start_program 60
 read -r right top <<< "$(frame_right "$MAIN")"
 near "$right" 1024 && near "$top" 384 || fail "main window's frame ends at $right, top $top"
-size=$(xwininfo -id "$MAIN" | awk '/Width/ { w = $2 } /Height/ { h = $2 } END { print w "x" h }')
+read -r _ _ w h <<< "$(window_geometry "$MAIN")"
+size="${w}x$h"
 [ "$size" = 343x193 ] || fail "main window's client area is $size"
 echo "main window 343x193, its frame ending at $right, top $top"
 
@@ -74,10 +75,7 @@ type_alarm_time 3 > /dev/null
 xdotool key shift+Tab Down alt+o
 reminder=$(wait_for_window "^Przypominam$" 15)
 sleep 1
-x=$(xwininfo -id "$reminder" | awk '/Absolute upper-left X/ { print $4 }')
-y=$(xwininfo -id "$reminder" | awk '/Absolute upper-left Y/ { print $4 }')
-h=$(xwininfo -id "$reminder" | awk '/Height/ { print $2 }')
-xdotool mousemove $((x + 244)) $((y + h - 21)) click 1
+click_dismiss "$reminder"
 wait_for_exit 10
 echo "the reminder came up and \"Wyłącz alarm\" ended the program"
 python3 - "$WORK/program.log" <<'PY'

@@ -1,0 +1,58 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Helpers for the message-mode tests: a person arms the reminder a few
+# seconds ahead, it rings, the person turns it off, the recording is checked.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# Arms message mode four seconds ahead as a person does, and prints the
+# reminder window once it is up.
+arm_message_alarm() {
+  type_alarm_time 4 > /dev/null
+  click_message_mode
+  click_ok
+  wait_for_window "^Przypominam$" 8
+}
+
+# Turns the alarm off with a click on "Wyłącz alarm" or by moving the focus
+# there with Tab; the program must end with the rest it is in.
+dismiss() { # REMINDER click|keyboard
+  if [ "$2" = click ]; then click_dismiss "$1"; else xdotool key Tab; fi
+  wait_for_exit 5
+  echo "program ended ${EXIT_MS} ms after the dismissal"
+  # The rest is up to 1.3 s; the leak check of a sanitized build adds a few
+  # hundred milliseconds to the exit.
+  [ "$EXIT_MS" -lt 2000 ] || fail "the program took ${EXIT_MS} ms to end"
+}
+
+# Stops the recorder and checks the reminder's melody in the recording;
+# options go to analyse_sound.py --alarm.
+check_recorded_melody() { # [OPTIONS]
+  sleep 0.3
+  kill -INT "$RECORDER" 2>/dev/null || true  # a stream's recorder ends with the stream
+  wait "$RECORDER" 2>/dev/null || true
+  python3 "$(dirname "${BASH_SOURCE[0]}")/analyse_sound.py" --alarm "$WORK/rec.wav" "$@" || exit 1
+}
+
+# Where the machine's console could beep (as root on a virtual terminal),
+# the program would pick it when no sound server answers; hiding it stands
+# for the usual desktop user, who may not use the console.
+launch_without_console() {
+  [ -w /dev/tty0 ] || return 0
+  cat > "$WORK/without-console" <<SH
+#!/bin/sh
+exec unshare -m sh -c 'mount --bind /dev/null /dev/tty0 && exec "\$0"' "$GODZINARZ"
+SH
+  chmod +x "$WORK/without-console"
+  GODZINARZ="$WORK/without-console"
+}
+
+# Points the program at where start_sound will put the server, not there yet.
+point_at_later_sound_server() {
+  export PULSE_RUNTIME_PATH="$WORK/pulse" PULSE_SERVER="unix:$WORK/pulse/native"
+}
+
+# Prints the index of the program's own stream on the sound server.
+program_stream() {
+  pactl list sink-inputs | awk -v pid="$PROGRAM" '
+    /^Sink Input #/ { index_ = substr($3, 2) }
+    $0 ~ "application.process.id = \"" pid "\"" { print index_; exit }'
+}
