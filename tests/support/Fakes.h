@@ -64,7 +64,10 @@ public:
         char kind; // 'i' port read, 'o' port write, 'b' system beep
         quint16 port;
         quint32 value;
-        bool operator==(const Access &) const = default;
+        bool operator==(const Access &other) const
+        {
+            return kind == other.kind && port == other.port && value == other.value;
+        }
     };
 
     bool nt = false;
