@@ -144,7 +144,9 @@ def check_alarm(notes, min_passes, partial_start, settle_ms):
         lead = []
         if rests and notes[0]["start_ms"] - settle_ms < REST_MS:
             lead, notes = notes[:rests[0]], notes[rests[0]:]
-        if len(lead) > 3 or not all(n["length_ms"] < 105 and is_melody_note(n) for n in lead):
+        # Cut short at its front, a note there is never longer than a whole
+        # one may be in a pass.
+        if len(lead) > 3 or not all(n["length_ms"] <= 100 + STALL_MS and is_melody_note(n) for n in lead):
             return [f"the sound began with notes outside the melody: {lead}"]
     passes = alarm_passes(notes)
     if len(passes) < min_passes:
