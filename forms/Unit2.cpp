@@ -7,14 +7,24 @@
 #include "components/DzOdeum.h"
 #include "platform/TickTimer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TForm2 *Form2 = nullptr;
+
+namespace {
+
+// Window managers give a new window the focus, or not, within a few hundred
+// milliseconds of mapping it.
+constexpr int FocusVerdictMs = 500;
+
+} // namespace
 
 TForm2::TForm2(const Platform &platform)
     : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -76,6 +86,13 @@ void TForm2::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     FormLook::keepInsideItsScreen(this);
+    // A window manager that prevents focus stealing may leave the reminder,
+    // which comes up long after the last click, without the focus: on top
+    // still, it then asks for attention, and the taskbar shows it.
+    QTimer::singleShot(FocusVerdictMs, this, [this] {
+        if (isVisible() && !isActiveWindow())
+            QApplication::alert(this);
+    });
 }
 
 void TForm2::FormActivate()
