@@ -62,9 +62,13 @@ int main(int argc, char *argv[])
     const QLocale polish(QLocale::Polish, QLocale::Poland);
     QLocale::setDefault(polish);
     QTranslator qtTexts;
-    if (qtTexts.load(polish, QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    // Qt's own folder where Qt is installed; inside the program where it is
+    // linked in, as on Windows.
+    for (const QString &folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")})
+        if (qtTexts.load(polish, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            QApplication::installTranslator(&qtTexts);
+            break;
+        }
 
     SystemClock clock;
     SystemShellOpen shell;
