@@ -92,7 +92,7 @@ protected:
 
         const QRect content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
         const QSize glyphSize = iconSize();
-        const QRect glyphRect(QPoint(FMargin, content.center().y() - glyphSize.height() / 2 + 1), glyphSize);
+        const QRect glyphRect(QPoint(FMargin, content.center().y() - glyphSize.height() / 2), glyphSize);
         painter.drawPixmap(glyphRect, icon().pixmap(glyphSize, devicePixelRatio(),
                                                      isEnabled() ? QIcon::Normal : QIcon::Disabled));
         QRect textRect = content;
