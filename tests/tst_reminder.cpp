@@ -67,14 +67,12 @@ void ReminderTest::showsTheWindowAsDesigned()
     QCOMPARE(form->size(), QSize(476, 116));
     QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(form->Zamknijbtn->text(), QStringLiteral("&Wyłącz alarm"));
-    // The bell's bright colours begin 8 pixels from the button's left edge,
-    // in the rows of the 16-pixel glyph (the maroon behind the button's
-    // rounded edge is dark).
+    // The bell's bright colours begin 8 pixels from the button's left edge
+    // (the maroon behind the button's rounded edge is dark).
     const QImage button = form->Zamknijbtn->grab().toImage();
-    const int middle = button.height() / 2;
     int glyphLeft = -1;
     for (int x = 0; x < button.width() && glyphLeft < 0; ++x)
-        for (int y = middle - 7; y <= middle + 7 && glyphLeft < 0; ++y)
+        for (int y = 0; y < button.height() && glyphLeft < 0; ++y)
             if (button.pixelColor(x, y).hsvSaturation() > 128 && button.pixelColor(x, y).value() > 160)
                 glyphLeft = x;
     QCOMPARE(glyphLeft, 8);
