@@ -13,6 +13,11 @@ using namespace PcSpeakerPorts;
 constexpr quint16 LowestSounded = 40;
 constexpr quint16 HighestSounded = 5000;
 constexpr quint16 RestFrequency = 1;
+// A note or rest that starts later than this after the one before was due to
+// end follows a stall, not a late wake-up: the melody goes on from there
+// rather than hurrying. Less than the shortest note of any melody (50 ms), so
+// catching up never swallows a note.
+constexpr qint32 CatchUpLimitMs = 40;
 
 using Note = TDzBeeper::Note;
 
@@ -101,17 +106,34 @@ QList<Note> TDzBeeper::PresetNotes(TPresetSound sound)
 
 void TDzBeeper::Tone(quint16 Frequency, qint32 Duration)
 {
+    const quint32 late = StartOnPlan(Duration);
+    const qint32 remaining = qMax(Duration - qint32(late), 0);
     if (Frequency == RestFrequency) {
-        WaitPumping(Duration);
+        WaitPumping(remaining);
         return;
     }
     if (FIsNTPlatform) {
-        FSpeaker.systemBeep(Frequency, Duration);
+        if (remaining > 0)
+            FSpeaker.systemBeep(Frequency, remaining);
         return;
     }
+    FSpeaker.setWriteLateness(late);
     SpeakerOn(Frequency);
-    WaitPumping(Duration);
+    WaitPumping(remaining);
+    FSpeaker.setWriteLateness(FClock.tickCount() - FDueEnd);
     SpeakerOff();
+}
+
+quint32 TDzBeeper::StartOnPlan(qint32 Duration)
+{
+    const quint32 now = FClock.tickCount();
+    // Signed, so that a note that started early (a system beep that returned
+    // before its time) counts as no lateness at all.
+    const qint32 late = FPlanned ? qint32(now - FDueEnd) : -1;
+    const quint32 caughtUp = late >= 0 && late <= CatchUpLimitMs ? quint32(late) : 0;
+    FDueEnd = now - caughtUp + quint32(qMax(Duration, 0));
+    FPlanned = true;
+    return caughtUp;
 }
 
 void TDzBeeper::WaitPumping(qint32 Duration)

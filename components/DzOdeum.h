@@ -68,10 +68,18 @@ public:
     bool DetectNTPlatform() const;
 
 private:
+    // How many milliseconds after its planned moment the note or rest now
+    // starting comes: the end of the one before, when it follows straight
+    // on. The melody catches up that much, so that a late wake-up neither
+    // stretches a note nor delays the ones after it.
+    quint32 StartOnPlan(qint32 Duration);
+
     Clock &FClock;
     SpeakerHardware &FSpeaker;
     bool FIsNTPlatform = false;
     TBeatDuration FBeatDuration = bd_1000;
     qint32 FBeatLength = 1000;
     TPresetSound FDefaultSound = psOK;
+    bool FPlanned = false;
+    quint32 FDueEnd = 0; // in the clock's ticks
 };

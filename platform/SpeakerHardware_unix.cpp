@@ -23,28 +23,28 @@ public:
 
     bool detect() override { return true; }
 
-    void beginTone(double frequency) override
+    void beginTone(double frequency, Lateness late) override
     {
-        FServer->beginTone(frequency);
+        FServer->beginTone(frequency, late);
         if (FServer->answering()) {
-            endKernelTone();
+            endKernelTone(late);
             return;
         }
-        FKernel->beginTone(frequency);
+        FKernel->beginTone(frequency, late);
         FKernelSounding = true;
     }
 
-    void endTone() override
+    void endTone(Lateness late) override
     {
-        FServer->endTone();
-        endKernelTone();
+        FServer->endTone(late);
+        endKernelTone(late);
     }
 
 private:
-    void endKernelTone()
+    void endKernelTone(Lateness late)
     {
         if (FKernelSounding)
-            FKernel->endTone();
+            FKernel->endTone(late);
         FKernelSounding = false;
     }
 

@@ -2,7 +2,6 @@
 #include "VirtualPcSpeaker.h"
 
 #include "PcSpeakerPorts.h"
-#include "speaker/SpeakerDevice.h"
 
 using namespace PcSpeakerPorts;
 
@@ -14,7 +13,7 @@ VirtualPcSpeaker::VirtualPcSpeaker(std::unique_ptr<SpeakerDevice> device)
 VirtualPcSpeaker::~VirtualPcSpeaker()
 {
     if (FSoundingFrequency > 0)
-        FDevice->endTone();
+        FDevice->endTone(SpeakerDevice::Lateness{0});
 }
 
 bool VirtualPcSpeaker::gateOpen() const
@@ -57,6 +56,11 @@ void VirtualPcSpeaker::portOut(quint16 port, quint8 value)
     updateTone();
 }
 
+void VirtualPcSpeaker::setWriteLateness(quint32 ms)
+{
+    FLateness = SpeakerDevice::Lateness(ms);
+}
+
 void VirtualPcSpeaker::updateTone()
 {
     // A divisor of 0 counts as 65536 on the chip.
@@ -65,7 +69,7 @@ void VirtualPcSpeaker::updateTone()
         return;
     FSoundingFrequency = frequency;
     if (frequency > 0)
-        FDevice->beginTone(frequency);
+        FDevice->beginTone(frequency, FLateness);
     else
-        FDevice->endTone();
+        FDevice->endTone(FLateness);
 }

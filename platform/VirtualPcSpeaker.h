@@ -2,10 +2,9 @@
 #pragma once
 
 #include "SpeakerHardware.h"
+#include "speaker/SpeakerDevice.h"
 
 #include <memory>
-
-class SpeakerDevice;
 
 // The PC's interval timer channel 2 and speaker gate, in software: writes to
 // ports 0x42, 0x43 and 0x61 act as they would on the chip, and the square
@@ -20,6 +19,7 @@ public:
     void systemBeep(quint16, qint32) override {}
     quint8 portIn(quint16 port) override;
     void portOut(quint16 port, quint8 value) override;
+    void setWriteLateness(quint32 ms) override;
 
 private:
     bool gateOpen() const;
@@ -32,4 +32,5 @@ private:
     bool FExpectHighByte = false;
     bool FCounting = false;
     double FSoundingFrequency = 0;
+    SpeakerDevice::Lateness FLateness{0};
 };

@@ -30,6 +30,8 @@ private slots:
     void ntPlatformUsesTheSystemBeep();
     void presetsPlayTheirNotes_data();
     void presetsPlayTheirNotes();
+    void lateWakeUpsKeepTheMelodyOnPlan_data();
+    void lateWakeUpsKeepTheMelodyOnPlan();
     void playUsesTheDefaultSound();
     void ordinalPastTheLastPresetIsSilent();
     void clickDuringARestIsHandledBeforeItEnds();
@@ -220,14 +222,7 @@ void DzBeeperTest::presetsPlayTheirNotes()
     TDzBeeper beeper(nullptr, clock, speaker);
     beeper.PlayPreset(TDzBeeper::TPresetSound(preset));
     QCOMPARE(clock.ticks, quint32(total));
-    // Re-opening the gate restarts the chip with its old count for the few
-    // microseconds until the new one is loaded; only what lasts is compared.
-    QList<RecordingDevice::Event> lasting;
-    for (const RecordingDevice::Event &change : device->events) {
-        if (!lasting.isEmpty() && lasting.last().at == change.at)
-            lasting.removeLast();
-        lasting.append(change);
-    }
+    const QList<RecordingDevice::Event> lasting = device->lastingEvents();
     QList<RecordingDevice::Event> expected;
     quint32 at = 0;
     for (const TDzBeeper::Note &note : table) {
@@ -245,6 +240,39 @@ void DzBeeperTest::presetsPlayTheirNotes()
         QCOMPARE(lasting[i].at, expected[i].at);
         QCOMPARE(lasting[i].frequency, expected[i].frequency);
     }
+}
+
+void DzBeeperTest::lateWakeUpsKeepTheMelodyOnPlan_data()
+{
+    QTest::addColumn<quint32>("oversleep");
+    QTest::addColumn<QList<quint32>>("changesDue"); // psOK: 932, 988, 1046 Hz, then silence
+    QTest::addColumn<quint32>("elapsed");
+    // Each change is placed where it was due and the next wait is shorter by
+    // the lateness, so the notes keep their lengths and the melody its end.
+    QTest::newRow("woken 7 ms late") << 7u << QList<quint32>{0, 100, 200, 300} << 307u;
+    // Catching up after a stall would squeeze the notes that follow: each
+    // note is whole, and the melody goes on from the stall's end.
+    QTest::newRow("stalled 60 ms") << 60u << QList<quint32>{0, 100, 160, 260, 320, 420} << 480u;
+}
+
+void DzBeeperTest::lateWakeUpsKeepTheMelodyOnPlan()
+{
+    QFETCH(quint32, oversleep);
+    QFETCH(QList<quint32>, changesDue);
+    QFETCH(quint32, elapsed);
+    FakeClock clock;
+    clock.oversleepMs = oversleep;
+    auto recording = std::make_unique<RecordingDevice>(clock);
+    RecordingDevice *device = recording.get();
+    VirtualPcSpeaker speaker(std::move(recording));
+    TDzBeeper beeper(nullptr, clock, speaker);
+    beeper.PlayPreset(TDzBeeper::psOK);
+    QList<quint32> due;
+    for (const RecordingDevice::Event &change : device->lastingEvents())
+        due.append(change.at);
+    QCOMPARE(due, changesDue);
+    QCOMPARE(device->lastingEvents().last().frequency, 0.0);
+    QCOMPARE(clock.ticks, elapsed);
 }
 
 void DzBeeperTest::playUsesTheDefaultSound()

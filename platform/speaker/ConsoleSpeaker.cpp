@@ -38,12 +38,12 @@ bool ConsoleSpeaker::detect()
     return false;
 }
 
-void ConsoleSpeaker::beginTone(double frequency)
+void ConsoleSpeaker::beginTone(double frequency, Lateness)
 {
     setSound(static_cast<unsigned long>(std::lround(ConsoleTimerClock / frequency)));
 }
 
-void ConsoleSpeaker::endTone()
+void ConsoleSpeaker::endTone(Lateness)
 {
     setSound(0);
 }

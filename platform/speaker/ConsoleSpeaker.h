@@ -10,8 +10,8 @@ public:
     ~ConsoleSpeaker() override;
 
     bool detect() override;
-    void beginTone(double frequency) override;
-    void endTone() override;
+    void beginTone(double frequency, Lateness) override;
+    void endTone(Lateness) override;
 
 private:
     void setSound(unsigned long ticks);

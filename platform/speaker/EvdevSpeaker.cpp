@@ -46,12 +46,12 @@ bool EvdevSpeaker::detect()
     return false;
 }
 
-void EvdevSpeaker::beginTone(double frequency)
+void EvdevSpeaker::beginTone(double frequency, Lateness)
 {
     sendTone(static_cast<int>(std::lround(frequency)));
 }
 
-void EvdevSpeaker::endTone()
+void EvdevSpeaker::endTone(Lateness)
 {
     sendTone(0);
 }

@@ -15,8 +15,10 @@ constexpr qint16 Amplitude = 9000;
 // a change of tone can only be placed in data not yet written.
 constexpr int TargetLatencyMs = 100;
 constexpr int MinRequestMs = 25;
-// How long after it is asked for a change of tone is heard: more than the
-// data kept ahead of playback, so no change comes too late to be placed.
+// How long after it was due a change of tone is heard: more than the data
+// kept ahead of playback, so a change asked for at once, or a little late
+// (the player wakes up to some tens of milliseconds late on a busy machine),
+// still lands in data not yet written.
 constexpr int ChangeDelayMs = 150;
 // Playback this far from where the clock expects it means drift, or a stall
 // when a note is sounding. How late the server's requests arrive varies by
@@ -114,27 +116,27 @@ bool PulseSpeaker::answering() const
     return answeringNow();
 }
 
-void PulseSpeaker::beginTone(double frequency)
+void PulseSpeaker::beginTone(double frequency, Lateness late)
 {
     if (!FLoop)
         return;
     MainLoopLock lock(FLoop);
-    askFor(frequency);
+    askFor(frequency, SteadyClock::now() - late);
     if (broken() && SteadyClock::now() - FLastAttempt >= ReconnectPause) {
         dropConnection();
         connectToServer();
     }
 }
 
-void PulseSpeaker::endTone()
+void PulseSpeaker::endTone(Lateness late)
 {
     if (!FLoop)
         return;
     MainLoopLock lock(FLoop);
-    askFor(0);
+    askFor(0, SteadyClock::now() - late);
 }
 
-void PulseSpeaker::askFor(double frequency)
+void PulseSpeaker::askFor(double frequency, SteadyClock::time_point due)
 {
     FWanted = frequency;
     if (!answeringNow())
@@ -147,8 +149,8 @@ void PulseSpeaker::askFor(double frequency)
     if (frequency > 0)
         FSilentSamples = 0;
     // Asked while the stream opens, a change is placed once it plays, still
-    // by the moment it was asked for.
-    FChanges.push_back({SteadyClock::now(), frequency});
+    // by the moment it was due.
+    FChanges.push_back({due, frequency});
 }
 
 bool PulseSpeaker::answeringNow() const
@@ -190,7 +192,7 @@ void PulseSpeaker::contextStateChanged(pa_context *context, void *self)
     // A tone asked for while the server was away starts as soon as it can.
     auto *speaker = static_cast<PulseSpeaker *>(self);
     if (pa_context_get_state(context) == PA_CONTEXT_READY && speaker->FWanted > 0)
-        speaker->askFor(speaker->FWanted);
+        speaker->askFor(speaker->FWanted, SteadyClock::now());
 }
 
 void PulseSpeaker::openStream()
@@ -239,9 +241,9 @@ void PulseSpeaker::idleLasted(pa_mainloop_api *api, pa_defer_event *event, void 
     static_cast<PulseSpeaker *>(self)->closeStream();
 }
 
-qint64 PulseSpeaker::sampleHeard(SteadyClock::time_point asked) const
+qint64 PulseSpeaker::sampleHeard(SteadyClock::time_point due) const
 {
-    const double sinceAnchor = std::chrono::duration<double>(asked - FAnchorTime).count();
+    const double sinceAnchor = std::chrono::duration<double>(due - FAnchorTime).count();
     return FAnchorSample + qint64(sinceAnchor * SampleRate) + samplesForMs(ChangeDelayMs);
 }
 
@@ -272,9 +274,9 @@ void PulseSpeaker::writeWave(size_t bytes)
     // the end of this request lies that far ahead of what is playing now.
     keepAnchor(FWritten + qint64(samples.size()) - samplesForMs(TargetLatencyMs));
     for (qint16 &sample : samples) {
-        // A change asked for during a stall is already due: it takes effect
-        // at once, in order, rather than late for good.
-        while (!FChanges.empty() && sampleHeard(FChanges.front().asked) <= FWritten) {
+        // A change asked for during a stall is already overdue: it takes
+        // effect at once, in order, rather than late for good.
+        while (!FChanges.empty() && sampleHeard(FChanges.front().due) <= FWritten) {
             FFrequency = FChanges.front().frequency;
             FChanges.pop_front();
             FPhase = 0;

@@ -18,9 +18,10 @@ struct pa_threaded_mainloop;
 // playing the speaker's square wave in a low-latency stream, so a short note
 // comes out whole. The stream opens at the first note and closes after a few
 // seconds of silence, so an armed alarm costs the server nothing. A server
-// that goes away is looked for again at the next note. Every change of tone is heard a fixed delay after it was asked
-// for, placed at its exact sample, so notes keep their lengths whatever the
-// size of the chunks the server asks for.
+// that goes away is looked for again at the next note. Every change of tone
+// is heard a fixed delay after it was due, placed at its exact sample, so
+// notes keep their lengths whatever the size of the chunks the server asks
+// for, and when the change was asked for a little late.
 class PulseSpeaker final : public SpeakerDevice
 {
 public:
@@ -30,8 +31,8 @@ public:
     ~PulseSpeaker() override;
 
     bool detect() override;
-    void beginTone(double frequency) override;
-    void endTone() override;
+    void beginTone(double frequency, Lateness late) override;
+    void endTone(Lateness late) override;
 
     // True while the sound server is connected.
     bool answering() const;
@@ -41,7 +42,7 @@ private:
 
     struct Change
     {
-        SteadyClock::time_point asked;
+        SteadyClock::time_point due;
         double frequency;
     };
 
@@ -50,15 +51,15 @@ private:
     static void streamWritable(pa_stream *stream, size_t bytes, void *self);
     static void idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self);
 
-    void askFor(double frequency);
+    void askFor(double frequency, SteadyClock::time_point due);
     bool answeringNow() const;
     bool broken() const;
     void connectToServer();
     void dropConnection();
     void openStream();
     void closeStream();
-    // The stream position where a change asked for at that moment is heard.
-    qint64 sampleHeard(SteadyClock::time_point asked) const;
+    // The stream position where a change due at that moment is heard.
+    qint64 sampleHeard(SteadyClock::time_point due) const;
     // Ties the stream position playing now to the clock.
     void anchorNow(qint64 playing);
     void keepAnchor(qint64 playing);

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <chrono>
+
 // One way of making a steady tone: a sound server or a kernel speaker driver.
 class SpeakerDevice
 {
 public:
+    // How long ago a change of tone was due. A device that plays from a
+    // buffer places the change there; one that sounds at once cannot.
+    using Lateness = std::chrono::milliseconds;
+
     virtual ~SpeakerDevice() = default;
 
     // True when the device can sound on this machine now.
     virtual bool detect() = 0;
-    virtual void beginTone(double frequency) = 0;
-    virtual void endTone() = 0;
+    virtual void beginTone(double frequency, Lateness late) = 0;
+    virtual void endTone(Lateness late) = 0;
 };

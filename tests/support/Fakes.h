@@ -22,6 +22,8 @@ public:
     quint32 ticks = 0;
     // Runs inside every wait, after the pending events: a test's "meanwhile".
     std::function<void()> duringWait;
+    // Every wait wakes up this much after its deadline, as on a busy machine.
+    quint32 oversleepMs = 0;
 
     QDateTime localNow() const override { return now; }
     quint32 tickCount() const override { return ticks; }
@@ -30,8 +32,8 @@ public:
         QCoreApplication::processEvents();
         if (duringWait)
             duringWait();
-        ticks += maxMs;
-        now = now.addMSecs(maxMs);
+        ticks += maxMs + oversleepMs;
+        now = now.addMSecs(maxMs + oversleepMs);
     }
 };
 
@@ -100,7 +102,8 @@ public:
     }
 };
 
-// Tones as a sound device received them, stamped with the fake clock.
+// Tones as a sound device received them, stamped with the moment on the fake
+// clock each change was due.
 class RecordingDevice final : public SpeakerDevice
 {
 public:
@@ -118,10 +121,28 @@ public:
     QList<Event> events;
 
     bool detect() override { return true; }
-    void beginTone(double frequency) override { events.append({frequency, FClock.ticks}); }
-    void endTone() override { events.append({0, FClock.ticks}); }
+    void beginTone(double frequency, Lateness late) override { record(frequency, late); }
+    void endTone(Lateness late) override { record(0, late); }
+
+    // Re-opening the gate restarts the chip with its old count for the few
+    // microseconds until the new one is loaded; only what lasts counts.
+    QList<Event> lastingEvents() const
+    {
+        QList<Event> lasting;
+        for (const Event &change : events) {
+            if (!lasting.isEmpty() && lasting.last().at == change.at)
+                lasting.removeLast();
+            lasting.append(change);
+        }
+        return lasting;
+    }
 
 private:
+    void record(double frequency, Lateness late)
+    {
+        events.append({frequency, FClock.ticks - quint32(late.count())});
+    }
+
     const FakeClock &FClock;
 };
 
