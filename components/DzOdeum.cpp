@@ -112,9 +112,9 @@ void TDzBeeper::Tone(quint16 Frequency, qint32 Duration)
         WaitPumping(remaining);
         return;
     }
+    // The system's beep is the whole note, as the melody wrote it.
     if (FIsNTPlatform) {
-        if (remaining > 0)
-            FSpeaker.systemBeep(Frequency, remaining);
+        FSpeaker.systemBeep(Frequency, Duration);
         return;
     }
     FSpeaker.setWriteLateness(late);

@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <QList>
 #include <QtGlobal>
 
 #include <poll.h>

@@ -21,6 +21,7 @@ private slots:
 void HelpWindowTest::showsTheHelpText()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     const QString text = Form3->Memo1->toPlainText();
     QCOMPARE(Form3->Memo1->blockCount(), 69);
     for (const char *heading : {"        I. Ogólne dane o programie.",
@@ -36,6 +37,7 @@ void HelpWindowTest::showsTheHelpText()
 void HelpWindowTest::placesItselfAndClosesOnEscape()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     bool shown = false;
     ModalWatcher watcher;
     QRect frameShown;

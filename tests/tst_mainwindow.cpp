@@ -47,6 +47,7 @@ private slots:
 void MainWindowTest::startsInFileModeAtTheRightEdge()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     QCOMPARE(form->windowTitle(), QStringLiteral("Godzinarz wer. 1.1"));
     QCOMPARE(form->size(), QSize(343, 193));
@@ -72,6 +73,7 @@ void MainWindowTest::startsInFileModeAtTheRightEdge()
 void MainWindowTest::switchingModesSwapsTheFields()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     form->Edit2->setText(QStringLiteral("Zadzwoń do mamy"));
     QTest::mouseClick(form->RadioButton2, Qt::LeftButton);
@@ -89,6 +91,7 @@ void MainWindowTest::switchingModesSwapsTheFields()
 void MainWindowTest::maximizingIsUndone()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     form->showMaximized();
     QTRY_VERIFY(!form->isMaximized());
@@ -135,6 +138,7 @@ void MainWindowTest::tabWalksTheControlsInDesignedOrder()
     QFETCH(bool, arrowBack);
     QFETCH(QStringList, order);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     if (messageMode)
         QTest::mouseClick(form->RadioButton2, Qt::LeftButton);
@@ -176,6 +180,7 @@ void MainWindowTest::typedDigitsFillTheClickedSection()
     QFETCH(int, caret);
     QFETCH(QTime, typed);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     form->Edit1->setFocus();
     form->TimePicker->setTime(QTime(12, 21, 24));
@@ -196,6 +201,7 @@ void MainWindowTest::typedDigitsFillTheClickedSection()
 void MainWindowTest::arrowKeysStepAndChangeSections()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     form->TimePicker->setTime(QTime(12, 21, 24));
     form->TimePicker->setFocus();
@@ -225,6 +231,7 @@ void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField()
     QFETCH(QString, text);
     QFETCH(QString, caption);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     if (messageMode)
         form->RadioButton2->click();
@@ -264,6 +271,7 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     QFETCH(QString, text);
     QFETCH(int, interval);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     if (messageMode)
         form->RadioButton2->click();
@@ -298,6 +306,7 @@ void MainWindowTest::tickFiresInFileModeOnlyOnce()
     const QString document = dir.filePath(QStringLiteral("notatka.txt"));
     QFile(document).open(QIODevice::WriteOnly);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     app.fakes.clock.now.setTime(QTime(11, 59, 50));
     armFileModeAndTick(app, document, QTime(12, 0, 0),
                        {QTime(11, 59, 59, 5), QTime(12, 0, 0, 5), QTime(12, 0, 0, 805), QTime(12, 0, 1, 5)});
@@ -310,6 +319,7 @@ void MainWindowTest::tickFiresInFileModeOnlyOnce()
 void MainWindowTest::missingFileIsReportedOnceThenTheProgramEnds()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     ModalWatcher watcher;
     // A tick arriving while the box is up must not ask again.
     watcher.onOtherModal = nullptr;
@@ -330,6 +340,7 @@ void MainWindowTest::failedOpenIsReported()
     const QString document = dir.filePath(QStringLiteral("film.mkv"));
     QFile(document).open(QIODevice::WriteOnly);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     app.fakes.shell.succeeds = false;
     ModalWatcher watcher;
     app.fakes.clock.now.setTime(QTime(7, 59, 59, 500));
@@ -343,6 +354,7 @@ void MainWindowTest::failedOpenIsReported()
 void MainWindowTest::tickWithTheAlarmSecondInThePastWaits()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     app.fakes.clock.now.setTime(QTime(12, 0, 1, 200));
     armFileModeAndTick(app, QStringLiteral("Anonim"), QTime(12, 0, 0),
                        {QTime(12, 0, 2, 5), QTime(12, 0, 3, 5), QTime(23, 59, 59, 5)});
@@ -354,6 +366,7 @@ void MainWindowTest::tickWithTheAlarmSecondInThePastWaits()
 void MainWindowTest::switchedToMessageModeAfterArmingShowsTheReminder()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     app.fakes.clock.now.setTime(QTime(9, 0, 0));
     form->TimePicker->setTime(QTime(9, 0, 2));
@@ -379,6 +392,7 @@ void MainWindowTest::switchedToMessageModeAfterArmingShowsTheReminder()
 void MainWindowTest::openDialogOffersExecutablesFirstAndKeepsTextOnCancel()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     QStringList offered;
     ModalWatcher watcher;
@@ -408,6 +422,7 @@ void MainWindowTest::openDialogPutsTheChosenPathInTheField()
     QFile(document).open(QIODevice::WriteOnly);
 
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     QStringList listed;
     ModalWatcher watcher;

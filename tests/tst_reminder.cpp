@@ -62,6 +62,7 @@ void fireMessageAlarm(AppWindows &app, const QString &message)
 void ReminderTest::showsTheWindowAsDesigned()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm2 *form = app.form2.get();
     QCOMPARE(form->windowTitle(), QStringLiteral("Przypominam"));
     QCOMPARE(form->size(), QSize(476, 116));
@@ -94,6 +95,7 @@ void ReminderTest::ringsUntilTheButtonHasTheFocus()
 {
     QFETCH(bool, byClick);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     QString shownText;
     int waitsInThirdPass = 0;
     app.fakes.clock.duringWait = [&] {
@@ -122,6 +124,7 @@ void ReminderTest::ringsUntilTheButtonHasTheFocus()
 void ReminderTest::ticksDuringTheAlarmNeverOpenASecondReminder()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     int ticks = 0;
     app.fakes.clock.duringWait = [&] {
         if (!Form2->isVisible())
@@ -141,6 +144,7 @@ void ReminderTest::ticksDuringTheAlarmNeverOpenASecondReminder()
 void ReminderTest::reactivationRunsNoSecondLoop()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     int depth = 0;
     int deepest = 0;
     int activations = 0;
@@ -166,6 +170,7 @@ void ReminderTest::reactivationRunsNoSecondLoop()
 void ReminderTest::emptiedMessageStillSounds()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     app.fakes.clock.now.setTime(QTime(10, 0, 0));
     form->RadioButton2->click();
@@ -188,6 +193,7 @@ void ReminderTest::emptiedMessageStillSounds()
 void ReminderTest::closeBoxDoesNotStopTheAlarm()
 {
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     app.fakes.clock.duringWait = [&] {
         if (!Form2->isVisible())
             return;
@@ -219,6 +225,7 @@ void ReminderTest::anyMessageIsShownWhole()
 {
     QFETCH(QString, message);
     AppWindows app;
+    QVERIFY(app.mainWindowActive());
     QString shown;
     app.fakes.clock.duringWait = [&] {
         if (Form2->isVisible() && shown.isNull()) {

@@ -29,8 +29,11 @@ struct AppWindows
         form3 = std::make_unique<TForm3>();
         Form3 = form3.get();
         Form1->show();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
     }
+    // The test checks this before it types or clicks: input sent to a window
+    // not yet active would go nowhere.
+    bool mainWindowActive() { return QTest::qWaitForWindowActive(form1.get()); }
+
     // Closing the main window asks the application to exit, and from then on
     // every modal window would close at once; running the application loop
     // for a moment clears that request for the next test.
