@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
 
 #include <X11/Xlib.h>
@@ -25,16 +26,26 @@ void wakeX11()
     XFlush(display);
 }
 
-void wakeSessionScreenSaver()
+void wakeSessionScreenSaver(const QDBusConnection &bus)
 {
-    // Fails at once where there is no bus that answers: see SessionBus.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    // Sent without waiting for an answer: no screensaver service means no reply.
     bus.send(QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SimulateUserActivity")));
+}
+
+// GNOME's compositor powers its displays down itself, where no X call
+// reaches them in a Wayland session, and takes their power state as a
+// property of its display settings. Turned on, a locked session shows its
+// lock screen: nothing is unlocked.
+void turnGnomeDisplaysOn(const QDBusConnection &bus)
+{
+    const QString displayConfig = QStringLiteral("org.gnome.Mutter.DisplayConfig");
+    constexpr int PowerSaveOn = 0;
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        displayConfig, QStringLiteral("/org/gnome/Mutter/DisplayConfig"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    set << displayConfig << QStringLiteral("PowerSaveMode") << QVariant::fromValue(QDBusVariant(PowerSaveOn));
+    bus.send(set);
 }
 
 } // namespace
@@ -42,5 +53,12 @@ void wakeSessionScreenSaver()
 void SystemScreenWake::wake()
 {
     wakeX11();
-    wakeSessionScreenSaver();
+    // Fails at once where there is no bus that answers: see SessionBus.
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    // Sent without waiting for answers: a desktop without the service
+    // answers with an error nobody needs to read.
+    wakeSessionScreenSaver(bus);
+    turnGnomeDisplaysOn(bus);
 }

@@ -32,8 +32,9 @@ case "${1:-}" in
       "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind
       # libdbus's own way of starting a session bus, which the program must not use
       dbus-x11
-      # a Wayland session
-      weston
+      # a Wayland session, and GNOME's compositor with its XWayland, and a
+      # full-screen terminal to put in front of the program
+      weston mutter xwayland xterm
       # the Debian package, its metadata and a fresh system to install it on
       dpkg-dev desktop-file-utils appstream lintian debootstrap
       # the Windows program, cross-compiled and run under Wine
