@@ -1,0 +1,59 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What a person sees of the program on a desktop, checked the same way on
+# each: the main window at the right edge at top 400 and kept above; a
+# message alarm armed, then a full-screen terminal given the focus: at the
+# alarm the reminder is the top window and "Wyłącz alarm" (a click) ends the
+# program; file mode runs a program at its second. The screen is 1280x800.
+# A test may define before_alarm and after_alarm to check more around the
+# alarm.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# The session's own bus, as a login starts it.
+start_session_bus() {
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid"
+  export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$WORK/bus.address")"
+  PIDS+=("$(head -1 "$WORK/bus.pid")")
+}
+
+top_window() { xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }'; }
+same_window() { [ $(($1)) -eq $(($2)) ]; }
+
+check_desktop() {
+  start_program
+  sleep 0.5
+  read -r right top <<< "$(frame_right "$MAIN")"
+  [ "$right" -eq 1280 ] && [ "$top" -eq 400 ] || fail "main window's frame ends at $right, top $top"
+  xprop -id "$MAIN" _NET_WM_STATE | grep -q ABOVE || fail "the main window is not kept above"
+  echo "main window at the right edge, top 400, kept above"
+
+  # Message mode by keyboard: back to the mode pair, Down, Alt+O for "OK".
+  type_alarm_time 5 > /dev/null
+  xdotool key shift+Tab Down alt+o
+  xterm -fullscreen > /dev/null 2>&1 &
+  PIDS+=($!)
+  local terminal reminder
+  terminal=$(wait_for_window "^xterm$")
+  xdotool windowactivate "$terminal" 2>/dev/null || true
+  sleep 0.5
+  same_window "$(xdotool getactivewindow)" "$terminal" || fail "the terminal did not take the focus"
+  if declare -F before_alarm > /dev/null; then before_alarm; fi
+  reminder=$(wait_for_window "^Przypominam$" 10)
+  sleep 0.5
+  if declare -F after_alarm > /dev/null; then after_alarm; fi
+  same_window "$(top_window)" "$reminder" || fail "the reminder is not above the full-screen terminal"
+  click_dismiss "$reminder"
+  wait_for_exit 5
+  echo "over a full-screen terminal with the focus: the reminder on top, dismissed by a click"
+
+  local target_program="$WORK/alarm program.sh"
+  printf '#!/bin/sh\ntouch "%s/ran"\n' "$WORK" > "$target_program"
+  chmod +x "$target_program"
+  start_program
+  type_alarm_time 3 > /dev/null
+  xdotool key Tab Tab Tab Tab ctrl+a
+  type_text "$target_program"
+  xdotool key alt+o
+  wait_for_exit 10
+  [ -f "$WORK/ran" ] || fail "the chosen program did not run"
+  echo "file mode ran the program and ended"
+}

@@ -1,0 +1,25 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# An X11 session of another desktop: its window manager (xfwm4 for Xfce,
+# kwin_x11 for Plasma) on an X server of 1280x800, with the session's bus
+# and the environment a login sets; the program holds there as on any
+# desktop (desktop_lib.sh).
+source "$(dirname "$0")/desktop_lib.sh"
+manager="${1:?xfwm4 or kwin_x11}"
+case "$manager" in
+  xfwm4) export XDG_CURRENT_DESKTOP=XFCE ;;
+  kwin_x11) export XDG_CURRENT_DESKTOP=KDE ;;
+  *) fail "unknown window manager $manager" ;;
+esac
+export XDG_SESSION_TYPE=x11 XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+start_session_bus
+start_x 1280x800 --no-wm
+"$manager" > "$WORK/$manager.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 200); do wm_running && break; sleep 0.05; done
+wm_running || fail "$manager did not start: $(tail -5 "$WORK/$manager.log")"
+# Like openbox, a manager announces itself before it manages new windows.
+sleep 1
+check_desktop
+echo PASS
