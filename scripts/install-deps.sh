@@ -32,10 +32,10 @@ case "${1:-}" in
       "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind
       # libdbus's own way of starting a session bus, which the program must not use
       dbus-x11
-      # a Wayland session; GNOME's compositor with its XWayland; Xfce's and
-      # Plasma's window managers; a full-screen terminal to put in front of
-      # the program
-      weston mutter xwayland xfwm4 kwin-x11 xterm
+      # a Wayland session; GNOME's and Plasma's compositors with XWayland;
+      # Xfce's and Plasma's X11 window managers; a full-screen terminal to
+      # put in front of the program
+      weston mutter kwin-wayland xwayland xfwm4 kwin-x11 xterm
       # the Debian package, its metadata and a fresh system to install it on
       dpkg-dev desktop-file-utils appstream lintian debootstrap
       # the Windows program, cross-compiled and run under Wine

@@ -1,0 +1,33 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Plasma's Wayland session: KWin, on a virtual screen, with its XWayland and
+# the session's own bus, and the environment a login sets. Started as the
+# menu starts it, the program runs through XWayland and holds there as on
+# any desktop (desktop_lib.sh).
+source "$(dirname "$0")/desktop_lib.sh"
+export XDG_RUNTIME_DIR="$WORK/runtime" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE \
+  WAYLAND_DISPLAY=godzinarz-plasma
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY QT_QPA_PLATFORM
+start_session_bus
+
+# The installed KWin carries a file capability, which some sandboxes refuse
+# to execute; a copy carries none and needs none here.
+cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
+x_sockets() { ls /tmp/.X11-unix 2>/dev/null | sort; }
+x_sockets > "$WORK/x-before"
+"$WORK/kwin_wayland" --virtual --xwayland --width 1280 --height 800 \
+  --socket "$WAYLAND_DISPLAY" > "$WORK/kwin.log" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 300); do
+  display=$(x_sockets | comm -13 "$WORK/x-before" - | head -1)
+  [ -n "$display" ] && break
+  sleep 0.05
+done
+[ -n "$display" ] || fail "KWin started no XWayland: $(tail -5 "$WORK/kwin.log")"
+export DISPLAY=":${display#X}"
+for _ in $(seq 200); do wm_running && break; sleep 0.05; done
+wm_running || fail "KWin does not manage XWayland's windows: $(tail -5 "$WORK/kwin.log")"
+sleep 1
+check_desktop
+echo PASS
