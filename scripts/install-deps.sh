@@ -36,6 +36,8 @@ case "${1:-}" in
       # Xfce's and Plasma's X11 window managers; a full-screen terminal to
       # put in front of the program
       weston mutter kwin-wayland xwayland xfwm4 kwin-x11 xterm
+      # pictures of the windows on scaled desktops
+      imagemagick
       # the Debian package, its metadata and a fresh system to install it on
       dpkg-dev desktop-file-utils appstream lintian debootstrap
       # the Windows program, cross-compiled and run under Wine

@@ -6,14 +6,23 @@
 # or with "two-screens" a 1024x768 and a 1280x800 screen side by side, whose
 # right edge is the right screen's, or with "small-screen" a 640x480 screen
 # at 200 % scale, smaller than the windows: each stays whole on the screen.
-# With a folder given, the three windows' pictures are saved there (the
-# README's screenshots).
+# With "scaled-150" or "scaled-200", a 1280x800 desktop at that scale. With
+# a folder given, the three windows' pictures are saved there (the README's
+# screenshots, and the scaled windows' to be looked at).
 source "$(dirname "$0")/lib.sh"
 desktop="${1:-one-screen}"
 shots="${2:-}"
+[ -z "$shots" ] || mkdir -p "$shots"
 case "$desktop" in
   one-screen) start_x 1024x768; desktop_right=1024 main_top=384 ;;
   two-screens) start_two_screens; desktop_right=2304 main_top=400 ;;
+  scaled-150|scaled-200)
+    # A 1280x800 desktop at 150 % or 200 %: every figure, in device pixels,
+    # that many times as large.
+    percent="${desktop#scaled-}"
+    start_x "$((1280 * percent / 100))x$((800 * percent / 100))"
+    desktop_right=$((1280 * percent / 100)) main_top=$((400 * percent / 100)) edge_slack=1
+    export QT_SCALE_FACTOR="$(awk -v p="$percent" 'BEGIN { print p / 100 }')" ;;
   small-screen)
     start_x 640x480; desktop_right=640 main_top=
     # A frame of 1 device pixel a side is half a pixel to the program, and
