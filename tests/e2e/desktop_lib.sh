@@ -2,8 +2,8 @@
 # What a person sees of the program on a desktop, checked the same way on
 # each: the main window at the right edge at top 400 and kept above; a
 # message alarm armed, then a full-screen terminal given the focus: at the
-# alarm the reminder is the top window and "Wyłącz alarm" (a click) ends the
-# program; file mode runs a program at its second. The screen is 1280x800.
+# alarm the reminder is the top window, has the focus or asks for attention,
+# and "Wyłącz alarm" (a click) ends the program; file mode runs a program at its second. The screen is 1280x800.
 # A test may define before_alarm and after_alarm to check more around the
 # alarm.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -13,6 +13,23 @@ start_session_bus() {
   dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid"
   export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$WORK/bus.address")"
   PIDS+=("$(head -1 "$WORK/bus.pid")")
+}
+
+# Marks the moment before a compositor starts, for wait_for_xwayland.
+mark_before_xwayland() { touch "$WORK/before-xwayland"; }
+
+# Points DISPLAY at the compositor's XWayland: the X socket made since the
+# mark. By name alone it might be missed: a display number an earlier server
+# left behind is taken again, its socket made anew.
+wait_for_xwayland() { # COMPOSITOR_LOG
+  local socket=
+  for _ in $(seq 300); do
+    socket=$(find /tmp/.X11-unix -name 'X*' -newer "$WORK/before-xwayland" 2>/dev/null | head -1)
+    [ -n "$socket" ] && break
+    sleep 0.05
+  done
+  [ -n "$socket" ] || fail "no XWayland started: $(tail -5 "$1")"
+  export DISPLAY=":${socket##*/X}"
 }
 
 top_window() { xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }'; }
@@ -41,6 +58,15 @@ check_desktop() {
   sleep 0.5
   if declare -F after_alarm > /dev/null; then after_alarm; fi
   same_window "$(top_window)" "$reminder" || fail "the reminder is not above the full-screen terminal"
+  # Coming up long after the last click, it may be refused the focus; then
+  # it asks for attention, half a second after it shows.
+  sleep 0.7
+  if same_window "$(xdotool getactivewindow)" "$reminder"; then
+    echo "the reminder has the focus"
+  else
+    xprop -id "$reminder" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION       || fail "the reminder has neither the focus nor asks for attention"
+    echo "the reminder asks for attention without the focus"
+  fi
   click_dismiss "$reminder"
   wait_for_exit 5
   echo "over a full-screen terminal with the focus: the reminder on top, dismissed by a click"

@@ -12,18 +12,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY QT_QPA_PLATFORM
 start_session_bus
 
-x_sockets() { ls /tmp/.X11-unix 2>/dev/null | sort; }
-x_sockets > "$WORK/x-before"
+mark_before_xwayland
 mutter --headless --wayland --virtual-monitor 1280x800 --wayland-display "$WAYLAND_DISPLAY" \
   > "$WORK/mutter.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 200); do
-  display=$(x_sockets | comm -13 "$WORK/x-before" - | head -1)
-  [ -n "$display" ] && [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-  sleep 0.05
-done
-[ -n "$display" ] || fail "mutter started no XWayland: $(tail -5 "$WORK/mutter.log")"
-export DISPLAY=":${display#X}"
+wait_for_xwayland "$WORK/mutter.log"
 for _ in $(seq 100); do
   XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
   [ -n "$XAUTHORITY" ] && export XAUTHORITY && wm_running && break

@@ -14,18 +14,11 @@ start_session_bus
 # The installed KWin carries a file capability, which some sandboxes refuse
 # to execute; a copy carries none and needs none here.
 cp "$(command -v kwin_wayland)" "$WORK/kwin_wayland"
-x_sockets() { ls /tmp/.X11-unix 2>/dev/null | sort; }
-x_sockets > "$WORK/x-before"
+mark_before_xwayland
 "$WORK/kwin_wayland" --virtual --xwayland --width 1280 --height 800 \
   --socket "$WAYLAND_DISPLAY" > "$WORK/kwin.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 300); do
-  display=$(x_sockets | comm -13 "$WORK/x-before" - | head -1)
-  [ -n "$display" ] && break
-  sleep 0.05
-done
-[ -n "$display" ] || fail "KWin started no XWayland: $(tail -5 "$WORK/kwin.log")"
-export DISPLAY=":${display#X}"
+wait_for_xwayland "$WORK/kwin.log"
 for _ in $(seq 200); do wm_running && break; sleep 0.05; done
 wm_running || fail "KWin does not manage XWayland's windows: $(tail -5 "$WORK/kwin.log")"
 sleep 1
