@@ -8,8 +8,14 @@
 # alarm.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# The session's own bus, as a login starts it.
-start_session_bus() {
+# What a login into the desktop's session sets: the session's kind, the
+# desktop's name, a runtime folder, the session's own bus, and for Wayland
+# the compositor's socket name. The display comes with the session's server.
+start_login_session() { # x11|wayland DESKTOP
+  export XDG_SESSION_TYPE="$1" XDG_CURRENT_DESKTOP="$2" XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  unset DISPLAY QT_QPA_PLATFORM
+  [ "$1" = wayland ] && export WAYLAND_DISPLAY="godzinarz-$2"
   dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid"
   export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$WORK/bus.address")"
   PIDS+=("$(head -1 "$WORK/bus.pid")")

@@ -6,11 +6,7 @@
 # (desktop_lib.sh); and displays powered down before the alarm are on again
 # at the alarm.
 source "$(dirname "$0")/desktop_lib.sh"
-export XDG_RUNTIME_DIR="$WORK/runtime" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
-  WAYLAND_DISPLAY=godzinarz-gnome
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY QT_QPA_PLATFORM
-start_session_bus
+start_login_session wayland GNOME
 
 mark_before_xwayland
 mutter --headless --wayland --virtual-monitor 1280x800 --wayland-display "$WAYLAND_DISPLAY" \

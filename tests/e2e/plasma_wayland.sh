@@ -5,11 +5,7 @@
 # menu starts it, the program runs through XWayland and holds there as on
 # any desktop (desktop_lib.sh).
 source "$(dirname "$0")/desktop_lib.sh"
-export XDG_RUNTIME_DIR="$WORK/runtime" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE \
-  WAYLAND_DISPLAY=godzinarz-plasma
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DISPLAY QT_QPA_PLATFORM
-start_session_bus
+start_login_session wayland KDE
 
 # The installed KWin carries a file capability, which some sandboxes refuse
 # to execute; a copy carries none and needs none here.

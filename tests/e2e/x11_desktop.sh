@@ -7,13 +7,10 @@
 source "$(dirname "$0")/desktop_lib.sh"
 manager="${1:?xfwm4 or kwin_x11}"
 case "$manager" in
-  xfwm4) export XDG_CURRENT_DESKTOP=XFCE ;;
-  kwin_x11) export XDG_CURRENT_DESKTOP=KDE ;;
+  xfwm4) start_login_session x11 XFCE ;;
+  kwin_x11) start_login_session x11 KDE ;;
   *) fail "unknown window manager $manager" ;;
 esac
-export XDG_SESSION_TYPE=x11 XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-start_session_bus
 start_x 1280x800 --no-wm
 "$manager" > "$WORK/$manager.log" 2>&1 &
 PIDS+=($!)
