@@ -3,7 +3,8 @@
 # each: the main window at the right edge at top 400 and kept above; a
 # message alarm armed, then a full-screen terminal given the focus: at the
 # alarm the reminder is the top window, has the focus or asks for attention,
-# and "Wyłącz alarm" (a click) ends the program; file mode runs a program at its second. The screen is 1280x800.
+# and "Wyłącz alarm" (a click) ends the program; file mode runs a program at
+# its second. The screen is 1280x800.
 # A test may define before_alarm and after_alarm to check more around the
 # alarm.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -70,7 +71,8 @@ check_desktop() {
   if same_window "$(xdotool getactivewindow)" "$reminder"; then
     echo "the reminder has the focus"
   else
-    xprop -id "$reminder" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION       || fail "the reminder has neither the focus nor asks for attention"
+    xprop -id "$reminder" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION \
+      || fail "the reminder has neither the focus nor asks for attention"
     echo "the reminder asks for attention without the focus"
   fi
   click_dismiss "$reminder"

@@ -52,12 +52,13 @@ start_server() { # COMMAND ARGS...
 # xprop prints "no such atom on any window" to standard output when none runs.
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
-start_wm() {
-  openbox >"$WORK/openbox.log" 2>&1 &
+start_wm() { # [MANAGER, openbox unless given]
+  local manager="${1:-openbox}"
+  "$manager" >"$WORK/$manager.log" 2>&1 &
   PIDS+=($!)
-  for _ in $(seq 100); do wm_running && break; sleep 0.05; done
-  wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
-  # Openbox announces itself before it manages new windows.
+  for _ in $(seq 200); do wm_running && break; sleep 0.05; done
+  wm_running || fail "the window manager did not start: $(tail -5 "$WORK/$manager.log")"
+  # A manager announces itself before it manages new windows.
   sleep 0.5
 }
 

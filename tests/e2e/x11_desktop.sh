@@ -12,11 +12,6 @@ case "$manager" in
   *) fail "unknown window manager $manager" ;;
 esac
 start_x 1280x800 --no-wm
-"$manager" > "$WORK/$manager.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 200); do wm_running && break; sleep 0.05; done
-wm_running || fail "$manager did not start: $(tail -5 "$WORK/$manager.log")"
-# Like openbox, a manager announces itself before it manages new windows.
-sleep 1
+start_wm "$manager"
 check_desktop
 echo PASS
