@@ -25,7 +25,9 @@ WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix dpkg-dev ninja-build librsvg2-bin icoutils zip
 )
 case "${1:-}" in
-  --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}") ;;
+  # the alarm clocks Godzinarz is compared with, and the session bus that
+  # holds their settings
+  --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}" gnome-clocks alarm-clock-applet dbus) ;;
   --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
   --tests)
     PACKAGES+=(
