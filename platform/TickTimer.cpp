@@ -35,7 +35,15 @@ qint64 TickTimer::delayToNextTick(qint64 nowMs, qint64 originMs, int intervalMs)
 {
     if (nowMs < originMs)
         return originMs - nowMs;
-    return intervalMs - (nowMs - originMs) % intervalMs;
+    const qint64 sinceOrigin = nowMs - originMs;
+    if (intervalMs >= 1000)
+        return intervalMs - sinceOrigin % intervalMs;
+    // A shorter series starts again at every second, so that each second
+    // begins with a tick: left to run on, 800 ms ticks would fall up to
+    // 800 ms into the second they match.
+    const qint64 intoSecond = sinceOrigin % 1000;
+    const qint64 nextInSecond = (intoSecond / intervalMs + 1) * intervalMs;
+    return qMin<qint64>(nextInSecond, 1000) - intoSecond;
 }
 
 void TickTimer::scheduleNextTick()

@@ -9,8 +9,9 @@ class Clock;
 // A window timer whose ticks fall just after the wall clock's second
 // boundaries: with a 1000 ms interval every tick lands a few milliseconds into
 // a new second, so an alarm fires within milliseconds of its second instead of
-// up to a second late. Other intervals keep the same phase from the boundary
-// that follows enabling.
+// up to a second late. A shorter interval repeats from every boundary (at
+// 800 ms: 5 ms and 805 ms into each second), so it too catches each second
+// within milliseconds; at most the interval passes between two ticks.
 class TickTimer : public QObject
 {
     Q_OBJECT

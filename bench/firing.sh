@@ -1,0 +1,99 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# How late the real program acts after its second begins, over a number of
+# alarms armed as a person arms them: in file mode when the chosen program
+# starts, in message mode when the reminder is mapped and when its first
+# note comes out of the sound server. Usage: bash bench/firing.sh [build folder]
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BUILD="${1:-$ROOT/build}"
+bash "$ROOT/scripts/install-deps.sh" --bench
+cmake -S "$ROOT" -B "$BUILD" > /dev/null
+cmake --build "$BUILD" -j2 > /dev/null
+export GODZINARZ="$BUILD/godzinarz"
+source "$ROOT/tests/e2e/lib.sh"
+ROUNDS=15
+# A sample this far from silence is the first note's.
+SOUNDING=1000
+
+percentiles() { # FILE of milliseconds: median, 95th percentile, worst
+  sort -n "$1" | awk '{ v[NR] = $1 } END {
+    printf "%d / %d / %d ms", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR] }'
+}
+ms_after() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%d\n", (t - s) * 1000 }'; }
+
+start_x
+start_sound
+# Window maps, as the X server reports them, with the moment they came.
+(xev -root -event substructure | while IFS= read -r line; do
+   case "$line" in MapNotify*) date +%s.%N ;; esac
+ done) >> "$WORK/maps" &
+PIDS+=($!)
+start_recorder
+# A recorder that has just attached holds the null sink back for a moment.
+sleep 2
+
+started="$WORK/files/started.sh"
+mkdir -p "$WORK/files"
+printf '#!/bin/sh\ndate +%%s.%%N > "%s/ran"\n' "$WORK" > "$started"
+chmod +x "$started"
+
+file_mode_round() {
+  rm -f "$WORK/ran"
+  start_program
+  local target
+  target=$(type_alarm_time 3)
+  xdotool key alt+w
+  local dialog
+  dialog=$(wait_for_window "^Otwarcie pliku wykonywalnego$")
+  type_text "$started"
+  sleep 0.3
+  xdotool key Return
+  wait_gone "$dialog"
+  click_ok
+  wait_for_exit 10
+  ms_after "$(cat "$WORK/ran")" "$target" >> "$WORK/file"
+}
+
+# The recording's sample at a moment: its length now, and the rate since.
+recording_mark() {
+  echo "$(date +%s.%N) $(stat -c %s "$WORK/rec.wav")"
+}
+
+message_mode_round() {
+  start_program
+  local target mark reminder
+  target=$(type_alarm_time 3)
+  click_message_mode
+  click_ok
+  : > "$WORK/maps"
+  sleep 1.5
+  mark=$(recording_mark)
+  reminder=$(wait_for_window "^Przypominam$" 6)
+  ms_after "$(head -1 "$WORK/maps")" "$target" >> "$WORK/mapped"
+  sleep 1
+  python3 - "$WORK/rec.wav" "$mark" "$target" "$SOUNDING" >> "$WORK/sound" <<'PY'
+import struct, sys
+path, (at, size), target, sounding = sys.argv[1], sys.argv[2].split(), float(sys.argv[3]), int(sys.argv[4])
+data = open(path, "rb").read()[44:]
+samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+due = (int(size) - 44) // 2 + round((target - float(at)) * 44100)
+first = next(i for i in range(max(due, 0), len(samples)) if abs(samples[i]) > sounding)
+print(round((first - due) * 1000 / 44100))
+PY
+  click_dismiss "$reminder"
+  wait_for_exit 5
+}
+
+for _ in $(seq "$ROUNDS"); do
+  file_mode_round
+  message_mode_round
+done
+
+echo "Machine: $(nproc) cores, $(uname -sr); $ROUNDS alarms of each kind, load average $(cut -d' ' -f1 /proc/loadavg)"
+echo
+echo "| after the alarm's second begins | median / 95th percentile / worst |"
+echo "|---|---|"
+echo "| file mode: the chosen program runs | $(percentiles "$WORK/file") |"
+echo "| message mode: the reminder is mapped | $(percentiles "$WORK/mapped") |"
+echo "| message mode: its first note comes from the sound server | $(percentiles "$WORK/sound") |"
