@@ -33,13 +33,14 @@ start_recorder
 # A recorder that has just attached holds the null sink back for a moment.
 sleep 2
 
-started="$WORK/files/started.sh"
-mkdir -p "$WORK/files"
-printf '#!/bin/sh\ndate +%%s.%%N > "%s/ran"\n' "$WORK" > "$started"
-chmod +x "$started"
+# The chosen program notes when it started, beside itself, in a folder
+# whose name has a space, as a person's documents may.
+started="$WORK/files/moje programy/started_at"
+mkdir -p "$(dirname "$started")"
+cp "$BUILD/started_at" "$started"
 
 file_mode_round() {
-  rm -f "$WORK/ran"
+  rm -f "$started.ran"
   start_program
   local target
   target=$(type_alarm_time 3)
@@ -52,7 +53,7 @@ file_mode_round() {
   wait_gone "$dialog"
   click_ok
   wait_for_exit 10
-  ms_after "$(cat "$WORK/ran")" "$target" >> "$WORK/file"
+  ms_after "$(cat "$started.ran")" "$target" >> "$WORK/file"
 }
 
 # The recording's sample at a moment: its length now, and the rate since.
