@@ -17,8 +17,10 @@ if [ -z "${PEERS_PRIVATE_SESSION:-}" ]; then
   cmake --build "$BUILD" -j2 > /dev/null
   settings="$(mktemp -d)"
   status=0
+  # The bus and the services it starts talk a lot; what they said is shown
+  # only when the benchmark fails.
   PEERS_PRIVATE_SESSION=1 XDG_CONFIG_HOME="$settings" dbus-run-session -- \
-    bash "$0" "$BUILD" 2> >(grep -v "fd limit" >&2) || status=$?
+    bash "$0" "$BUILD" 2> "$settings/errors" || { status=$?; cat "$settings/errors" >&2; }
   rm -rf --one-file-system "$settings"
   exit "$status"
 fi
@@ -32,7 +34,7 @@ export GSK_RENDERER=cairo
 # PulseAudio, as for the other programs.
 export GST_PLUGIN_FEATURE_RANK=pipewiresink:NONE
 SERIES_SECONDS=20
-START_ROUNDS=5
+START_ROUNDS=9
 
 PROGRAMS=(godzinarz smallest gnome-clocks alarm-clock-applet)
 declare -A TITLE=([godzinarz]=Godzinarz [smallest]="smallest Qt Widgets"
@@ -230,6 +232,9 @@ echo
 
 start_x
 start_sound
+# As a login does: the services the bus starts for the peers (the desktop
+# portal, the accessibility bus) find the display.
+dbus-update-activation-environment DISPLAY GSK_RENDERER
 measure_start_up
 armed_smallest
 armed_godzinarz
