@@ -9,20 +9,32 @@
 namespace {
 
 constexpr qint16 Amplitude = 9000;
-// Data the server keeps ahead of playback, refilled every MinRequestMs: the
-// sound thread, the server or the whole machine may stall this long before
-// the sound breaks up. Larger refills would wake the server less often, but
-// a change of tone can only be placed in data not yet written.
-constexpr int TargetLatencyMs = 100;
-constexpr int MinRequestMs = 25;
-// How long after it was due a change of tone is heard: more than the data
-// kept ahead of playback, so a change asked for at once, or a little late
-// (the player wakes up to some tens of milliseconds late on a busy machine),
-// still lands in data not yet written.
-constexpr int ChangeDelayMs = 150;
+// Data kept ahead of playback, refilled every MinRequestMs: the sound
+// thread, the server or the whole machine may stall this long before the
+// sound breaks up, and the server asks for more only a few times a second.
+// The server splits it: (TargetLatencyMs - 2 * MinRequestMs) / 2 = 30 ms
+// is taken by the sound device, the rest waits in the stream's own queue.
+// A change of tone does not wait for that queue to play out: the part not
+// yet passed on to the device is written again from the change on, so the
+// device never has to take back what it was given.
+constexpr int TargetLatencyMs = 460;
+constexpr int MinRequestMs = 200;
+// How long after it was due a change of tone is heard: the device's part,
+// and as much again and more, so that a change the player asks for late on
+// a busy machine (it catches up to 40 ms) still lands on its sample.
+constexpr int ChangeDelayMs = 80;
+// The least time a rewrite needs to reach the server before the device
+// takes its first sample.
+constexpr int RewriteMarginMs = 5;
+// The changes asked for within this many microseconds are the port writes
+// that end a note and start the next: they are one moment of the melody,
+// written into the stream together. Apart, the chip's old count, sounding
+// between the gate opening and the new count, would be heard for as long as
+// the player was held up between the two writes.
+constexpr pa_usec_t GatherUs = 10000;
 // Playback this far from where the clock expects it means drift, or a stall
-// when a note is sounding. How late the server's requests arrive varies by
-// several milliseconds, which must not reach a note's length: the tie is
+// when a note is sounding. The server's clock, followed between its reports,
+// wavers by a little, which must not reach a note's length: the tie is
 // renewed at the small error only in silence.
 constexpr int DriftToleranceMs = 3;
 constexpr int StallToleranceMs = 100;
@@ -150,7 +162,42 @@ void PulseSpeaker::askFor(double frequency, SteadyClock::time_point due)
         FSilentSamples = 0;
     // Asked while the stream opens, a change is placed once it plays, still
     // by the moment it was due.
+    if (FPlacing && !FChanges.empty())
+        due = FChanges.back().due;
     FChanges.push_back({due, frequency});
+    if (FPlaceSoon && !FPlacing) {
+        pa_context_rttime_restart(FContext, FPlaceSoon, pa_rtclock_now() + GatherUs);
+        FPlacing = true;
+    }
+}
+
+void PulseSpeaker::placeChanges()
+{
+    if (!FStream || pa_stream_get_state(FStream) != PA_STREAM_READY)
+        return;
+    followPlayback();
+    if (FChanges.empty())
+        return;
+    // A change due during a stall is already overdue: it is heard as soon
+    // as it can be, rather than late for good.
+    const qint64 earliest = playingSample() + deviceSamples() + samplesForMs(RewriteMarginMs);
+    const qint64 at = qMax(sampleHeard(FChanges.front().due), earliest);
+    // Changes past what is written are made as it is written.
+    if (at >= FWritten)
+        return;
+    // What is written from the first change on is written again, with every
+    // change in it at its sample; overdue ones at once, in order.
+    const qint64 overwritten = FWritten - at;
+    FWritten = at;
+    startTone(FChanges.front().frequency);
+    FChanges.pop_front();
+    writeSamples(overwritten);
+}
+
+void PulseSpeaker::startTone(double frequency)
+{
+    FFrequency = frequency;
+    FPhase = 0;
 }
 
 bool PulseSpeaker::answeringNow() const
@@ -201,28 +248,44 @@ void PulseSpeaker::openStream()
     FWritten = 0;
     FFrequency = 0;
     FSilentSamples = 0;
+    FTimed = false;
     FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &SampleSpec, nullptr);
     if (!FStream)
         return;
+    FPlaceSoon = pa_context_rttime_new(FContext, PA_USEC_INVALID, &PulseSpeaker::gatheringEnded, this);
+    FPlacing = false;
     pa_stream_set_state_callback(FStream, &PulseSpeaker::streamStateChanged, this);
     pa_stream_set_write_callback(FStream, &PulseSpeaker::streamWritable, this);
+    pa_stream_set_latency_update_callback(FStream, &PulseSpeaker::timingReported, this);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<quint32>(-1);
     buffer.tlength = bytesForMs(TargetLatencyMs);
-    buffer.prebuf = 0;
+    // Played out, the stream waits for data instead of running on past
+    // what is written, where later writes would be dropped.
+    buffer.prebuf = sizeof(qint16);
     buffer.minreq = bytesForMs(MinRequestMs);
     buffer.fragsize = static_cast<quint32>(-1);
-    if (pa_stream_connect_playback(FStream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    // The playing position may go back: joining a sink another program
+    // holds at a long latency, the first reports run ahead of what is
+    // really played until the sink's latency comes down.
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
+                                         | PA_STREAM_NOT_MONOTONIC | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(FStream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
         closeStream();
 }
 
 void PulseSpeaker::closeStream()
 {
-    pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 0);
+    pa_mainloop_api *api = pa_threaded_mainloop_get_api(FLoop);
+    api->defer_enable(FIdleClose, 0);
+    if (FPlaceSoon)
+        api->time_free(FPlaceSoon);
+    FPlaceSoon = nullptr;
     if (!FStream)
         return;
     pa_stream_set_state_callback(FStream, nullptr, nullptr);
     pa_stream_set_write_callback(FStream, nullptr, nullptr);
+    pa_stream_set_latency_update_callback(FStream, nullptr, nullptr);
     pa_stream_disconnect(FStream);
     pa_stream_unref(FStream);
     FStream = nullptr;
@@ -230,9 +293,17 @@ void PulseSpeaker::closeStream()
 
 void PulseSpeaker::streamStateChanged(pa_stream *stream, void *self)
 {
-    // Nothing is written yet: the first sample plays as soon as it arrives.
+    // Nothing is written yet: the first sample plays as soon as it arrives,
+    // until the server says otherwise.
     if (pa_stream_get_state(stream) == PA_STREAM_READY)
         static_cast<PulseSpeaker *>(self)->anchorNow(0);
+}
+
+void PulseSpeaker::gatheringEnded(pa_mainloop_api *, pa_time_event *, const timeval *, void *self)
+{
+    auto *speaker = static_cast<PulseSpeaker *>(self);
+    speaker->FPlacing = false;
+    speaker->placeChanges();
 }
 
 void PulseSpeaker::idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self)
@@ -253,13 +324,35 @@ void PulseSpeaker::anchorNow(qint64 playing)
     FAnchorSample = playing;
 }
 
-void PulseSpeaker::keepAnchor(qint64 playing)
+qint64 PulseSpeaker::deviceSamples() const
+{
+    const pa_timing_info *timing = pa_stream_get_timing_info(FStream);
+    return timing ? qint64(timing->sink_usec * SampleRate / PA_USEC_PER_SEC) : 0;
+}
+
+qint64 PulseSpeaker::playingSample() const
 {
     const double since = std::chrono::duration<double>(SteadyClock::now() - FAnchorTime).count();
-    const qint64 expected = FAnchorSample + qint64(since * SampleRate);
+    return FAnchorSample + qint64(since * SampleRate);
+}
+
+void PulseSpeaker::followPlayback()
+{
+    pa_usec_t played = 0;
+    // No report from the server yet: the first guess holds.
+    if (pa_stream_get_time(FStream, &played) < 0)
+        return;
+    const qint64 playing = qint64(played * SampleRate / PA_USEC_PER_SEC);
     const bool silent = FFrequency == 0 && FChanges.empty();
-    if (qAbs(expected - playing) > samplesForMs(silent ? DriftToleranceMs : StallToleranceMs))
+    const qint64 tolerance = samplesForMs(silent ? DriftToleranceMs : StallToleranceMs);
+    if (!FTimed || qAbs(playingSample() - playing) > tolerance)
         anchorNow(playing);
+    FTimed = true;
+}
+
+void PulseSpeaker::timingReported(pa_stream *, void *self)
+{
+    static_cast<PulseSpeaker *>(self)->placeChanges();
 }
 
 void PulseSpeaker::streamWritable(pa_stream *, size_t bytes, void *self)
@@ -269,17 +362,31 @@ void PulseSpeaker::streamWritable(pa_stream *, size_t bytes, void *self)
 
 void PulseSpeaker::writeWave(size_t bytes)
 {
-    std::vector<qint16> samples(bytes / sizeof(qint16));
-    // The server asks for enough to fill its buffer to the target again, so
-    // the end of this request lies that far ahead of what is playing now.
-    keepAnchor(FWritten + qint64(samples.size()) - samplesForMs(TargetLatencyMs));
+    // Changes overdue by now are placed first, so the new data follows them.
+    placeChanges();
+    const qint64 count = qint64(bytes / sizeof(qint16));
+    writeSamples(count);
+    if (FFrequency > 0 || !FChanges.empty())
+        return;
+    FSilentSamples += count;
+    // Closed once this callback has returned, not from inside it.
+    if (FSilentSamples > samplesForMs(IdleCloseMs))
+        pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 1);
+}
+
+void PulseSpeaker::writeSamples(qint64 count)
+{
+    // Written at the absolute position, so that what we count and what the
+    // server holds stay one, also across a rewrite or an underrun.
+    const qint64 start = FWritten;
+    std::vector<qint16> samples(static_cast<size_t>(count));
     for (qint16 &sample : samples) {
-        // A change asked for during a stall is already overdue: it takes
-        // effect at once, in order, rather than late for good.
-        while (!FChanges.empty() && sampleHeard(FChanges.front().due) <= FWritten) {
-            FFrequency = FChanges.front().frequency;
+        // Until the server has said what it plays, where a change lands is
+        // a guess the device may take before it is put right: silence
+        // waits, and the server's first report places the changes.
+        while (FTimed && !FChanges.empty() && sampleHeard(FChanges.front().due) <= FWritten) {
+            startTone(FChanges.front().frequency);
             FChanges.pop_front();
-            FPhase = 0;
         }
         ++FWritten;
         if (FFrequency > 0) {
@@ -290,12 +397,6 @@ void PulseSpeaker::writeWave(size_t bytes)
             sample = 0;
         }
     }
-    pa_stream_write(FStream, samples.data(), samples.size() * sizeof(qint16), nullptr, 0,
-                    PA_SEEK_RELATIVE);
-    if (FFrequency > 0 || !FChanges.empty())
-        return;
-    FSilentSamples += static_cast<qint64>(samples.size());
-    // Closed once this callback has returned, not from inside it.
-    if (FSilentSamples > samplesForMs(IdleCloseMs))
-        pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 1);
+    pa_stream_write(FStream, samples.data(), samples.size() * sizeof(qint16), nullptr,
+                    start * qint64(sizeof(qint16)), PA_SEEK_ABSOLUTE);
 }

@@ -13,6 +13,8 @@ struct pa_defer_event;
 struct pa_mainloop_api;
 struct pa_stream;
 struct pa_threaded_mainloop;
+struct pa_time_event;
+struct timeval;
 
 // The desktop's sound server (PulseAudio, or PipeWire's PulseAudio service)
 // playing the speaker's square wave in a low-latency stream, so a short note
@@ -49,6 +51,8 @@ private:
     static void contextStateChanged(pa_context *context, void *self);
     static void streamStateChanged(pa_stream *stream, void *self);
     static void streamWritable(pa_stream *stream, size_t bytes, void *self);
+    static void timingReported(pa_stream *stream, void *self);
+    static void gatheringEnded(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self);
     static void idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self);
 
     void askFor(double frequency, SteadyClock::time_point due);
@@ -58,18 +62,30 @@ private:
     void dropConnection();
     void openStream();
     void closeStream();
+    // Puts the changes asked for into the stream: into data already written
+    // by writing it again from the change on, the others as data is written.
+    void placeChanges();
+    void startTone(double frequency);
     // The stream position where a change due at that moment is heard.
     qint64 sampleHeard(SteadyClock::time_point due) const;
+    qint64 playingSample() const;
+    // What the sound device holds ahead of playback, which it would have to
+    // take back for a change to be heard there.
+    qint64 deviceSamples() const;
     // Ties the stream position playing now to the clock.
     void anchorNow(qint64 playing);
-    void keepAnchor(qint64 playing);
+    // Keeps the tie to the server's report of what is playing.
+    void followPlayback();
     void writeWave(size_t bytes);
+    void writeSamples(qint64 count);
 
     pa_threaded_mainloop *FLoop = nullptr;
     // Everything below is touched under the main-loop lock.
     pa_context *FContext = nullptr;
     pa_stream *FStream = nullptr;
     pa_defer_event *FIdleClose = nullptr;
+    pa_time_event *FPlaceSoon = nullptr; // while the stream is open
+    bool FPlacing = false;
     SteadyClock::time_point FLastAttempt;
     std::deque<Change> FChanges;
     double FWanted = 0;     // the tone asked for last
@@ -81,4 +97,5 @@ private:
     // the time a change is asked for into a sample.
     SteadyClock::time_point FAnchorTime;
     qint64 FAnchorSample = 0;
+    bool FTimed = false; // the tie comes from the server's report
 };
