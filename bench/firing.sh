@@ -5,12 +5,8 @@
 # starts, in message mode when the reminder is mapped and when its first
 # note comes out of the sound server. Usage: bash bench/firing.sh [build folder]
 set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
-bash "$ROOT/scripts/install-deps.sh" --bench
-cmake -S "$ROOT" -B "$BUILD" > /dev/null
-cmake --build "$BUILD" -j2 > /dev/null
-export GODZINARZ="$BUILD/godzinarz"
+source "$(dirname "$0")/prepare.sh"
+install_and_build
 source "$ROOT/tests/e2e/lib.sh"
 ROUNDS=15
 # A sample this far from silence is the first note's.

@@ -6,15 +6,12 @@
 # and what the program and the sound server cost while the alarm waits and
 # while it rings. Usage: bash bench/peers.sh [build folder]
 set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
+source "$(dirname "$0")/prepare.sh"
 
 # The peers keep their alarms in GSettings, served on the session bus: a
 # private bus and settings folder keep the user's own alarms out of it.
 if [ -z "${PEERS_PRIVATE_SESSION:-}" ]; then
-  bash "$ROOT/scripts/install-deps.sh" --bench
-  cmake -S "$ROOT" -B "$BUILD" > /dev/null
-  cmake --build "$BUILD" -j2 > /dev/null
+  install_and_build
   settings="$(mktemp -d)"
   status=0
   # The bus and the services it starts talk a lot; what they said is shown
@@ -25,7 +22,6 @@ if [ -z "${PEERS_PRIVATE_SESSION:-}" ]; then
   exit "$status"
 fi
 
-export GODZINARZ="$BUILD/godzinarz"
 source "$ROOT/tests/e2e/lib.sh"
 HZ=$(getconf CLK_TCK)
 # GTK 4 would draw through OpenGL, which Xvfb only emulates on the CPU.

@@ -5,12 +5,8 @@
 # week, the melodies' timing in a recording, and the time from the dismiss
 # click to the end of the process. Usage: bash bench/run.sh [build folder]
 set -euo pipefail
-ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
-bash "$ROOT/scripts/install-deps.sh" --bench
-cmake -S "$ROOT" -B "$BUILD" > /dev/null
-cmake --build "$BUILD" -j2 > /dev/null
-export GODZINARZ="$BUILD/godzinarz"
+source "$(dirname "$0")/prepare.sh"
+install_and_build
 PLAYER="$BUILD/play_presets"
 source "$ROOT/tests/e2e/lib.sh"
 
