@@ -57,12 +57,7 @@ QFrame *makePanel(QWidget *parent, const QColor &colour)
 
 QString glyphPath(const char *name)
 {
-    // The Windows Qt has no SVG module; its glyphs were drawn as pictures.
-#ifdef Q_OS_WIN
     return QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name));
-#else
-    return QStringLiteral(":/glyphs/%1.svg").arg(QLatin1String(name));
-#endif
 }
 
 namespace {

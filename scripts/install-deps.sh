@@ -11,8 +11,9 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
   # build
   cmake g++ make pkg-config qt6-base-dev libpulse-dev libx11-dev libxext-dev
+  librsvg2-bin
   # run
-  qt6-translations-l10n libqt6svg6 qt6-wayland fonts-liberation xdg-utils
+  qt6-translations-l10n qt6-wayland fonts-liberation xdg-utils
 )
 # An X server, window manager, sound server and their tools: the
 # benchmarks and the end-to-end tests use the real program in them.
@@ -21,8 +22,8 @@ DESKTOP_PACKAGES=(
 )
 WINDOWS_PACKAGES=(
   # the cross compiler, Qt's sources (dpkg-source) and build tool, and the
-  # glyphs and icon drawn as pictures
-  g++-mingw-w64-x86-64-posix dpkg-dev ninja-build librsvg2-bin icoutils zip
+  # icon drawn as pictures
+  g++-mingw-w64-x86-64-posix dpkg-dev ninja-build icoutils zip
 )
 case "${1:-}" in
   # the alarm clocks Godzinarz is compared with, and the session bus that
