@@ -4,7 +4,7 @@
 #include "VirtualPcSpeaker.h"
 #include "speaker/ConsoleSpeaker.h"
 #include "speaker/EvdevSpeaker.h"
-#include "speaker/PulseSpeaker.h"
+#include "speaker/ServerSpeaker.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 class ServerFirstSpeaker final : public SpeakerDevice
 {
 public:
-    ServerFirstSpeaker(std::unique_ptr<PulseSpeaker> server, std::unique_ptr<SpeakerDevice> kernel)
+    ServerFirstSpeaker(std::unique_ptr<ServerSpeaker> server, std::unique_ptr<SpeakerDevice> kernel)
         : FServer(std::move(server))
         , FKernel(std::move(kernel))
     {
@@ -48,7 +48,7 @@ private:
         FKernelSounding = false;
     }
 
-    std::unique_ptr<PulseSpeaker> FServer;
+    std::unique_ptr<ServerSpeaker> FServer;
     std::unique_ptr<SpeakerDevice> FKernel;
     bool FKernelSounding = false;
 };
@@ -67,11 +67,13 @@ std::unique_ptr<SpeakerDevice> answeringKernelDevice()
 
 std::unique_ptr<SpeakerDevice> systemSpeakerDevice()
 {
-    auto soundServer = std::make_unique<PulseSpeaker>();
+    auto soundServer = loadPulseSpeaker();
+    auto kernel = answeringKernelDevice();
+    if (!soundServer)
+        return kernel;
     // Waits briefly for the server, so that a kernel speaker found beside
     // it is never sounded for nothing.
     soundServer->detect();
-    auto kernel = answeringKernelDevice();
     if (!kernel)
         // Nothing else sounds: the server is asked again at each note, so
         // the alarm rings silently but on time until it is there.
@@ -83,5 +85,5 @@ std::unique_ptr<SpeakerDevice> systemSpeakerDevice()
 
 std::unique_ptr<SpeakerHardware> openSystemSpeaker()
 {
-    return std::make_unique<VirtualPcSpeaker>(systemSpeakerDevice());
+    return std::make_unique<VirtualPcSpeaker>(systemSpeakerDevice);
 }

@@ -5,14 +5,14 @@
 
 using namespace PcSpeakerPorts;
 
-VirtualPcSpeaker::VirtualPcSpeaker(std::unique_ptr<SpeakerDevice> device)
-    : FDevice(std::move(device))
+VirtualPcSpeaker::VirtualPcSpeaker(DeviceOpener openDevice)
+    : FOpenDevice(std::move(openDevice))
 {
 }
 
 VirtualPcSpeaker::~VirtualPcSpeaker()
 {
-    if (FSoundingFrequency > 0)
+    if (FDevice && FSoundingFrequency > 0)
         FDevice->endTone(SpeakerDevice::Lateness{0});
 }
 
@@ -68,8 +68,21 @@ void VirtualPcSpeaker::updateTone()
     if (frequency == FSoundingFrequency)
         return;
     FSoundingFrequency = frequency;
+    if (frequency > 0 && FOpenDevice)
+        openDevice();
+    if (!FDevice)
+        return;
     if (frequency > 0)
         FDevice->beginTone(frequency, FLateness);
     else
         FDevice->endTone(FLateness);
+}
+
+void VirtualPcSpeaker::openDevice()
+{
+    const auto start = std::chrono::steady_clock::now();
+    FDevice = FOpenDevice();
+    FOpenDevice = nullptr;
+    // The tone was due when it was asked for, not once the device was open.
+    FLateness += std::chrono::duration_cast<SpeakerDevice::Lateness>(std::chrono::steady_clock::now() - start);
 }

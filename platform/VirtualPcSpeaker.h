@@ -4,15 +4,22 @@
 #include "SpeakerHardware.h"
 #include "speaker/SpeakerDevice.h"
 
+#include <functional>
 #include <memory>
 
 // The PC's interval timer channel 2 and speaker gate, in software: writes to
 // ports 0x42, 0x43 and 0x61 act as they would on the chip, and the square
-// wave the chip would put out is played on a sound device.
+// wave the chip would put out is played on a sound device. The device is
+// opened when the speaker first sounds: most runs never do (file mode, an
+// alarm turned off before its time), and a sound server's library costs
+// every start of the program memory and time.
 class VirtualPcSpeaker final : public SpeakerHardware
 {
 public:
-    explicit VirtualPcSpeaker(std::unique_ptr<SpeakerDevice> device);
+    // Gives the device to sound on, or none where nothing can sound.
+    using DeviceOpener = std::function<std::unique_ptr<SpeakerDevice>()>;
+
+    explicit VirtualPcSpeaker(DeviceOpener openDevice);
     ~VirtualPcSpeaker() override;
 
     bool systemIsNT() const override { return false; }
@@ -24,7 +31,9 @@ public:
 private:
     bool gateOpen() const;
     void updateTone();
+    void openDevice();
 
+    DeviceOpener FOpenDevice;
     std::unique_ptr<SpeakerDevice> FDevice;
     quint8 FControl = 0;
     quint16 FDivisor = 0;

@@ -218,7 +218,7 @@ void DzBeeperTest::presetsPlayTheirNotes()
     FakeClock clock;
     auto recording = std::make_unique<RecordingDevice>(clock);
     RecordingDevice *device = recording.get();
-    VirtualPcSpeaker speaker(std::move(recording));
+    VirtualPcSpeaker speaker([&recording] { return std::move(recording); });
     TDzBeeper beeper(nullptr, clock, speaker);
     beeper.PlayPreset(TDzBeeper::TPresetSound(preset));
     QCOMPARE(clock.ticks, quint32(total));
@@ -264,7 +264,7 @@ void DzBeeperTest::lateWakeUpsKeepTheMelodyOnPlan()
     clock.oversleepMs = oversleep;
     auto recording = std::make_unique<RecordingDevice>(clock);
     RecordingDevice *device = recording.get();
-    VirtualPcSpeaker speaker(std::move(recording));
+    VirtualPcSpeaker speaker([&recording] { return std::move(recording); });
     TDzBeeper beeper(nullptr, clock, speaker);
     beeper.PlayPreset(TDzBeeper::psOK);
     QList<quint32> due;

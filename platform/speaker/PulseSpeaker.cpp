@@ -400,3 +400,8 @@ void PulseSpeaker::writeSamples(qint64 count)
     pa_stream_write(FStream, samples.data(), samples.size() * sizeof(qint16), nullptr,
                     start * qint64(sizeof(qint16)), PA_SEEK_ABSOLUTE);
 }
+
+extern "C" Q_DECL_EXPORT ServerSpeaker *godzinarz_pulse_speaker()
+{
+    return new PulseSpeaker;
+}

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "SpeakerDevice.h"
+#include "ServerSpeaker.h"
 
 #include <QtGlobal>
 
@@ -23,8 +23,9 @@ struct timeval;
 // that goes away is looked for again at the next note. Every change of tone
 // is heard a fixed delay after it was due, placed at its exact sample, so
 // notes keep their lengths whatever the size of the chunks the server asks
-// for, and when the change was asked for a little late.
-class PulseSpeaker final : public SpeakerDevice
+// for, and when the change was asked for a little late. It lives in a
+// module of its own, loaded by loadPulseSpeaker().
+class PulseSpeaker final : public ServerSpeaker
 {
 public:
     static constexpr int SampleRate = 44100;
@@ -36,8 +37,7 @@ public:
     void beginTone(double frequency, Lateness late) override;
     void endTone(Lateness late) override;
 
-    // True while the sound server is connected.
-    bool answering() const;
+    bool answering() const override;
 
 private:
     using SteadyClock = std::chrono::steady_clock;

@@ -3,8 +3,10 @@
 # The Debian package on a fresh Debian 12: its desktop entry and AppStream
 # data validate, and lintian finds no error or warning; it installs into a
 # bare system with only its run-time libraries (no -dev package); the
-# program starts from the menu entry's command and ends on "Koniec"; purging
-# it removes every file it brought and leaves the package system sound.
+# program starts from the menu entry's command and ends on "Koniec", and an
+# alarm in message mode finds the sound module and plays on the sound server;
+# purging it removes every file it brought and leaves the package system
+# sound.
 BUILD="${1:?the build directory}"
 export GODZINARZ="$BUILD/godzinarz"
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -12,7 +14,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 
 ROOT="$WORK/root"
 unmount_all() {
-  for mount in "$ROOT/tmp/.X11-unix" "$ROOT/proc"; do
+  for mount in "$ROOT/tmp/pulse" "$ROOT/tmp/.X11-unix" "$ROOT/proc"; do
     mountpoint -q "$mount" && umount "$mount"
   done
   return 0
@@ -50,6 +52,30 @@ MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 20)
 xdotool windowfocus "$MAIN"
 sleep 0.3
 xdotool key alt+k
+wait_for_exit 10
+
+# The sound server's socket and cookie, as a desktop session gives them.
+start_sound
+mkdir -p "$ROOT/tmp/pulse" "$ROOT/root/.config/pulse"
+mount --bind "$WORK/pulse" "$ROOT/tmp/pulse"
+cp "${XDG_CONFIG_HOME:-$HOME/.config}/pulse/cookie" "$ROOT/root/.config/pulse/"
+in_root DISPLAY="$DISPLAY" PULSE_SERVER=unix:/tmp/pulse/native $command >"$WORK/program.log" 2>&1 &
+PROGRAM=$!
+PIDS+=($PROGRAM)
+MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" 20)
+xdotool windowfocus "$MAIN"
+sleep 0.3
+type_alarm_time 2 > /dev/null
+click_message_mode
+click_ok
+REMINDER=$(wait_for_window "^Przypominam$" 10)
+for _ in $(seq 50); do
+  [ "$(pactl list short sink-inputs | wc -l)" -gt 0 ] && break
+  sleep 0.1
+done
+[ "$(pactl list short sink-inputs | wc -l)" -gt 0 ] \
+  || fail "the installed program played nothing: $(cat "$WORK/program.log")"
+click_dismiss "$REMINDER"
 wait_for_exit 10
 
 installed=$(in_root dpkg -L godzinarz | while read -r path; do [ -f "$ROOT$path" ] && echo "$path"; done)
