@@ -122,8 +122,12 @@ def notes_of(path):
     return notes
 
 
-def is_melody_note(note):
-    return any(abs(note["frequency"] - f) / f < 0.01 for f in ALARM_MELODY)
+def is_melody_note(note, cut_short=False):
+    """A note of the melody by its frequency. Counted over a piece of a note
+    (the recording began inside it), the zero crossings may be one short of
+    what that piece held, which a few milliseconds of wave make more than 1 %."""
+    slack_hz = 1000 / (2 * note["length_ms"]) if cut_short else 0
+    return any(abs(note["frequency"] - f) < 0.01 * f + slack_hz for f in ALARM_MELODY)
 
 
 def alarm_passes(notes):
@@ -146,7 +150,8 @@ def check_alarm(notes, min_passes, partial_start, settle_ms):
             lead, notes = notes[:rests[0]], notes[rests[0]:]
         # Cut short at its front, a note there is never longer than a whole
         # one may be in a pass.
-        if len(lead) > 3 or not all(n["length_ms"] <= 100 + STALL_MS and is_melody_note(n) for n in lead):
+        if len(lead) > 3 or not all(n["length_ms"] <= 100 + STALL_MS and is_melody_note(n, cut_short=i == 0)
+                                    for i, n in enumerate(lead)):
             return [f"the sound began with notes outside the melody: {lead}"]
     passes = alarm_passes(notes)
     if len(passes) < min_passes:
