@@ -11,6 +11,18 @@
 
 using namespace PcSpeakerPorts;
 
+namespace {
+
+// Sets channel 2 to a square wave of count 2711 (440 Hz), gate untouched.
+void loadCount(VirtualPcSpeaker &speaker)
+{
+    speaker.portOut(Command, SquareWaveOnChannel2);
+    speaker.portOut(Channel2, 0x97);
+    speaker.portOut(Channel2, 0x0A);
+}
+
+} // namespace
+
 // The PC speaker's ports in software: what the chip would sound is played.
 class VirtualPcSpeakerTest : public QObject
 {
@@ -57,9 +69,7 @@ void VirtualPcSpeakerTest::opensTheDeviceAtTheFirstSound()
         return recording;
     });
     // Loading a count with the gate shut sounds nothing: no device yet.
-    speaker.portOut(Command, SquareWaveOnChannel2);
-    speaker.portOut(Channel2, 0x97);
-    speaker.portOut(Channel2, 0x0A);
+    loadCount(speaker);
     QCOMPARE(opened, 0);
     speaker.setWriteLateness(5);
     speaker.portOut(Control, SpeakerGate);
@@ -85,9 +95,7 @@ void VirtualPcSpeakerTest::staysSilentWithoutADevice()
         return std::unique_ptr<SpeakerDevice>();
     });
     for (int note = 0; note < 2; ++note) {
-        speaker.portOut(Command, SquareWaveOnChannel2);
-        speaker.portOut(Channel2, 0x97);
-        speaker.portOut(Channel2, 0x0A);
+        loadCount(speaker);
         speaker.portOut(Control, SpeakerGate);
         speaker.portOut(Control, 0);
     }
