@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the speaker component's melodies through the machine's real speaker
 // device, for recording. "presets" plays all thirteen, half a second apart,
-// and prints each note as frequency/duration; "ring SECONDS" repeats the
-// alarm's Play and one-second Rest and prints the CPU time it took.
+// and prints each note as frequency/duration; "stalled" plays psOK twice, the
+// second time held up inside its first note as a busy window thread would
+// hold it, and prints the notes as they should sound; "ring SECONDS" repeats
+// the alarm's Play and one-second Rest and prints the CPU time it took.
 #include "components/DzOdeum.h"
 #include "forms/AlarmRhythm.h"
 #include "platform/Clock.h"
@@ -14,7 +16,37 @@
 
 #include <sys/resource.h>
 
+#include <utility>
+
 namespace {
+
+// Longer than the melody catches up after, so what follows the stall starts
+// late rather than hurried.
+constexpr quint32 StallMs = 45;
+
+// The system's clock, whose next wait can be made to end late.
+class StallingClock final : public Clock
+{
+public:
+    QDateTime localNow() const override { return FClock.localNow(); }
+    quint32 tickCount() const override { return FClock.tickCount(); }
+    void waitForEvents(quint32 maxMs) override
+    {
+        FClock.waitForEvents(maxMs + std::exchange(FStallMs, 0));
+    }
+    void stallNextWait(quint32 ms) { FStallMs = ms; }
+
+private:
+    SystemClock FClock;
+    quint32 FStallMs = 0;
+};
+
+void printNotes(QTextStream &out, const QList<TDzBeeper::Note> &notes)
+{
+    for (const TDzBeeper::Note &note : notes)
+        out << note.frequency << '/' << note.duration << ' ';
+    out << Qt::endl;
+}
 
 double cpuSeconds()
 {
@@ -30,7 +62,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    SystemClock clock;
+    StallingClock clock;
     const auto speaker = openSystemSpeaker();
     TDzBeeper beeper(nullptr, clock, *speaker);
     QTextStream out(stdout);
@@ -51,10 +83,22 @@ int main(int argc, char *argv[])
     }
 
     beeper.Rest(300);
+    if (arguments.value(1) == QLatin1String("stalled")) {
+        const QList<TDzBeeper::Note> notes = TDzBeeper::PresetNotes(TDzBeeper::psOK);
+        printNotes(out, notes);
+        beeper.PlayPreset(TDzBeeper::psOK);
+        beeper.Rest(500);
+        // The stall is heard as a pause after the first note, which it may
+        // stretch by what the sound device cannot take back; no later note
+        // is longer.
+        printNotes(out, QList<TDzBeeper::Note>{notes[0], {1, StallMs}} + notes.mid(1));
+        clock.stallNextWait(StallMs);
+        beeper.PlayPreset(TDzBeeper::psOK);
+        beeper.Rest(500);
+        return 0;
+    }
     for (int preset = TDzBeeper::psOK; preset <= TDzBeeper::psClimb; ++preset) {
-        for (const TDzBeeper::Note &note : TDzBeeper::PresetNotes(TDzBeeper::TPresetSound(preset)))
-            out << note.frequency << '/' << note.duration << ' ';
-        out << Qt::endl;
+        printNotes(out, TDzBeeper::PresetNotes(TDzBeeper::TPresetSound(preset)));
         beeper.PlayPreset(TDzBeeper::TPresetSound(preset));
         beeper.Rest(500);
     }

@@ -107,9 +107,8 @@ QList<Note> TDzBeeper::PresetNotes(TPresetSound sound)
 void TDzBeeper::Tone(quint16 Frequency, qint32 Duration)
 {
     const quint32 late = StartOnPlan(Duration);
-    const qint32 remaining = qMax(Duration - qint32(late), 0);
     if (Frequency == RestFrequency) {
-        WaitPumping(remaining);
+        WaitUntilDueEnd();
         return;
     }
     // The system's beep is the whole note, as the melody wrote it.
@@ -119,9 +118,16 @@ void TDzBeeper::Tone(quint16 Frequency, qint32 Duration)
     }
     FSpeaker.setWriteLateness(late);
     SpeakerOn(Frequency);
-    WaitPumping(remaining);
+    // Turning the speaker on takes time too (at the first note, opening the
+    // sound device): the note ends when planned, not that much later.
+    WaitUntilDueEnd();
     FSpeaker.setWriteLateness(FClock.tickCount() - FDueEnd);
     SpeakerOff();
+}
+
+void TDzBeeper::WaitUntilDueEnd()
+{
+    WaitPumping(qint32(FDueEnd - FClock.tickCount()));
 }
 
 quint32 TDzBeeper::StartOnPlan(qint32 Duration)

@@ -73,6 +73,7 @@ private:
     // on. The melody catches up that much, so that a late wake-up neither
     // stretches a note nor delays the ones after it.
     quint32 StartOnPlan(qint32 Duration);
+    void WaitUntilDueEnd();
 
     Clock &FClock;
     SpeakerHardware &FSpeaker;

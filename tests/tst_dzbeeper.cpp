@@ -9,9 +9,47 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
+
 using namespace PcSpeakerPorts;
 
 using Access = RecordingSpeaker::Access;
+
+namespace {
+
+// A speaker whose first port write takes a while, as when it opens its sound
+// device at the first note; it notes the tick each note is switched off at.
+class SlowToStartSpeaker final : public SpeakerHardware
+{
+public:
+    SlowToStartSpeaker(FakeClock &clock, quint32 startingMs)
+        : FClock(clock)
+        , FStartingMs(startingMs)
+    {
+    }
+
+    QList<quint32> switchedOff;
+
+    bool systemIsNT() const override { return false; }
+    void systemBeep(quint16, qint32) override {}
+    quint8 portIn(quint16 port) override { return port == Control ? FControl : 0; }
+    void portOut(quint16 port, quint8 value) override
+    {
+        FClock.ticks += std::exchange(FStartingMs, 0);
+        if (port != Control)
+            return;
+        if ((FControl & SpeakerGate) && !(value & SpeakerGate))
+            switchedOff.append(FClock.ticks);
+        FControl = value;
+    }
+
+private:
+    FakeClock &FClock;
+    quint32 FStartingMs;
+    quint8 FControl = 0;
+};
+
+} // namespace
 
 class DzBeeperTest : public QObject
 {
@@ -32,6 +70,7 @@ private slots:
     void presetsPlayTheirNotes();
     void lateWakeUpsKeepTheMelodyOnPlan_data();
     void lateWakeUpsKeepTheMelodyOnPlan();
+    void slowSpeakerStartKeepsTheMelodyOnPlan();
     void playUsesTheDefaultSound();
     void ordinalPastTheLastPresetIsSilent();
     void clickDuringARestIsHandledBeforeItEnds();
@@ -273,6 +312,18 @@ void DzBeeperTest::lateWakeUpsKeepTheMelodyOnPlan()
     QCOMPARE(due, changesDue);
     QCOMPARE(device->lastingEvents().last().frequency, 0.0);
     QCOMPARE(clock.ticks, elapsed);
+}
+
+void DzBeeperTest::slowSpeakerStartKeepsTheMelodyOnPlan()
+{
+    FakeClock clock;
+    // Longer than the melody catches up after: counted after the first note
+    // rather than in it, it would pass for a stall and delay the rest.
+    SlowToStartSpeaker speaker(clock, 45);
+    TDzBeeper beeper(nullptr, clock, speaker);
+    beeper.PlayPreset(TDzBeeper::psOK);
+    QCOMPARE(speaker.switchedOff, (QList<quint32>{100, 200, 300}));
+    QCOMPARE(clock.ticks, 300u);
 }
 
 void DzBeeperTest::playUsesTheDefaultSound()

@@ -27,10 +27,13 @@ constexpr int ChangeDelayMs = 80;
 // takes its first sample.
 constexpr int RewriteMarginMs = 5;
 // The changes asked for within this many microseconds are the port writes
-// that end a note and start the next: they are one moment of the melody,
-// written into the stream together. Apart, the chip's old count, sounding
-// between the gate opening and the new count, would be heard for as long as
-// the player was held up between the two writes.
+// that end a note and start the next: they are written into the stream
+// together, each due its own lateness before the first of them was asked
+// for. Timed by when each was asked, the chip's old count, sounding between
+// the gate opening and the new count, would be heard for as long as the
+// player was held up between the two writes; timed all as the first, a note
+// that follows a stall (asked for with less lateness than the end of the one
+// before) would start at that end and outlast its length.
 constexpr pa_usec_t GatherUs = 10000;
 // Playback this far from where the clock expects it means drift, or a stall
 // when a note is sounding. The server's clock, followed between its reports,
@@ -133,7 +136,7 @@ void PulseSpeaker::beginTone(double frequency, Lateness late)
     if (!FLoop)
         return;
     MainLoopLock lock(FLoop);
-    askFor(frequency, SteadyClock::now() - late);
+    askFor(frequency, late);
     if (broken() && SteadyClock::now() - FLastAttempt >= ReconnectPause) {
         dropConnection();
         connectToServer();
@@ -145,11 +148,13 @@ void PulseSpeaker::endTone(Lateness late)
     if (!FLoop)
         return;
     MainLoopLock lock(FLoop);
-    askFor(0, SteadyClock::now() - late);
+    askFor(0, late);
 }
 
-void PulseSpeaker::askFor(double frequency, SteadyClock::time_point due)
+void PulseSpeaker::askFor(double frequency, Lateness late)
 {
+    const SteadyClock::time_point asked = FPlacing ? FGatheringFrom : SteadyClock::now();
+    SteadyClock::time_point due = asked - late;
     FWanted = frequency;
     if (!answeringNow())
         return;
@@ -161,13 +166,14 @@ void PulseSpeaker::askFor(double frequency, SteadyClock::time_point due)
     if (frequency > 0)
         FSilentSamples = 0;
     // Asked while the stream opens, a change is placed once it plays, still
-    // by the moment it was due.
-    if (FPlacing && !FChanges.empty())
-        due = FChanges.back().due;
+    // by the moment it was due; never before the change asked for before it.
+    if (!FChanges.empty())
+        due = std::max(due, FChanges.back().due);
     FChanges.push_back({due, frequency});
     if (FPlaceSoon && !FPlacing) {
         pa_context_rttime_restart(FContext, FPlaceSoon, pa_rtclock_now() + GatherUs);
         FPlacing = true;
+        FGatheringFrom = asked;
     }
 }
 
@@ -239,7 +245,7 @@ void PulseSpeaker::contextStateChanged(pa_context *context, void *self)
     // A tone asked for while the server was away starts as soon as it can.
     auto *speaker = static_cast<PulseSpeaker *>(self);
     if (pa_context_get_state(context) == PA_CONTEXT_READY && speaker->FWanted > 0)
-        speaker->askFor(speaker->FWanted, SteadyClock::now());
+        speaker->askFor(speaker->FWanted, Lateness{0});
 }
 
 void PulseSpeaker::openStream()
@@ -253,7 +259,6 @@ void PulseSpeaker::openStream()
     if (!FStream)
         return;
     FPlaceSoon = pa_context_rttime_new(FContext, PA_USEC_INVALID, &PulseSpeaker::gatheringEnded, this);
-    FPlacing = false;
     pa_stream_set_state_callback(FStream, &PulseSpeaker::streamStateChanged, this);
     pa_stream_set_write_callback(FStream, &PulseSpeaker::streamWritable, this);
     pa_stream_set_latency_update_callback(FStream, &PulseSpeaker::timingReported, this);
@@ -281,6 +286,7 @@ void PulseSpeaker::closeStream()
     if (FPlaceSoon)
         api->time_free(FPlaceSoon);
     FPlaceSoon = nullptr;
+    FPlacing = false;
     if (!FStream)
         return;
     pa_stream_set_state_callback(FStream, nullptr, nullptr);

@@ -55,7 +55,7 @@ private:
     static void gatheringEnded(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self);
     static void idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self);
 
-    void askFor(double frequency, SteadyClock::time_point due);
+    void askFor(double frequency, Lateness late);
     bool answeringNow() const;
     bool broken() const;
     void connectToServer();
@@ -86,6 +86,7 @@ private:
     pa_defer_event *FIdleClose = nullptr;
     pa_time_event *FPlaceSoon = nullptr; // while the stream is open
     bool FPlacing = false;
+    SteadyClock::time_point FGatheringFrom; // while placing
     SteadyClock::time_point FLastAttempt;
     std::deque<Change> FChanges;
     double FWanted = 0;     // the tone asked for last

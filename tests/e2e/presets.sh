@@ -1,17 +1,20 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every preset melody, played through the real sound server and recorded
+# The preset melodies, played through the real sound server and recorded
 # from its monitor: each note's frequency within 1 %, its length within 5 ms,
-# and the rests silent. KEEP names a folder for the recording and the table.
+# and the rests silent. "presets" plays every one; "stalled" a melody whose
+# player is held up inside a note. KEEP names a folder for the recording and
+# the table.
 source "$(dirname "$0")/lib.sh"
 PLAYER="${PLAYER:?path to play_presets}"
+MODE="${1:?presets or stalled}"
 start_sound
 
 record_and_compare() {
   start_recorder
   # A recorder that has just attached holds the null sink back for a moment.
   sleep 2
-  "$PLAYER" presets > "$WORK/table.txt"
+  "$PLAYER" "$MODE" > "$WORK/table.txt"
   # The recorder is behind the sound server; its tail needs time to arrive.
   sleep 1.5
   kill -INT "$RECORDER"
