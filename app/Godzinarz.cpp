@@ -22,6 +22,10 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 QStringList startMessages;
@@ -40,9 +44,18 @@ void reportNoDisplay(QtMsgType type, const QMessageLogContext &, const QString &
     std::_Exit(EXIT_FAILURE);
 }
 
-} // namespace
+// In a build with AddressSanitizer, leaks are looked for once the program's
+// own objects are gone and before the exit handlers run. At exit Qt's D-Bus
+// thread winds down beside the check, and its thread data, held by then only
+// by that thread, was now and then reported as leaked.
+void checkForLeaksBeforeExit()
+{
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_do_leak_check();
+#endif
+}
 
-int main(int argc, char *argv[])
+int runProgram(int argc, char *argv[])
 {
 #ifndef Q_OS_WIN
     avoidUnansweringSessionBus();
@@ -88,5 +101,14 @@ int main(int argc, char *argv[])
     Form3 = nullptr;
     Form2 = nullptr;
     Form1 = nullptr;
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int status = runProgram(argc, argv);
+    checkForLeaksBeforeExit();
     return status;
 }
