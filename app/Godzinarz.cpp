@@ -4,11 +4,13 @@
 #include "forms/Unit2.h"
 #include "forms/pomoc.h"
 #include "platform/Clock.h"
+#include "platform/EndSignals.h"
 #include "platform/Platform.h"
 #include "platform/ScreenWake.h"
 #include "platform/SessionBus.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpeakerHardware.h"
+#include "platform/TickTimer.h"
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
@@ -55,6 +57,15 @@ void checkForLeaksBeforeExit()
 #endif
 }
 
+// A signal ends the program as the user would, with the speaker silenced
+// mid-note; the status tells the one who sent it that it was a signal.
+void endOnSignal(int signalNumber)
+{
+    Form2->SilenceAlarm();
+    Form1->Timer1->setEnabled(false);
+    QCoreApplication::exit(128 + signalNumber);
+}
+
 int runProgram(int argc, char *argv[])
 {
 #ifndef Q_OS_WIN
@@ -95,6 +106,11 @@ int runProgram(int argc, char *argv[])
     Form2 = reminderWindow.get();
     const auto helpWindow = std::make_unique<TForm3>();
     Form3 = helpWindow.get();
+
+#ifndef Q_OS_WIN
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, endOnSignal);
+#endif
 
     Form1->show();
     const int status = QApplication::exec();

@@ -104,8 +104,16 @@ QList<Note> TDzBeeper::PresetNotes(TPresetSound sound)
     return {};
 }
 
+void TDzBeeper::Silence()
+{
+    FSilenced = true;
+    SpeakerOff();
+}
+
 void TDzBeeper::Tone(quint16 Frequency, qint32 Duration)
 {
+    if (FSilenced)
+        return;
     const quint32 late = StartOnPlan(Duration);
     if (Frequency == RestFrequency) {
         WaitUntilDueEnd();
@@ -150,7 +158,7 @@ void TDzBeeper::WaitPumping(qint32 Duration)
     const quint32 start = FClock.tickCount();
     // The unsigned difference stays right across the counter's wrap. The wait
     // sleeps until an event or the deadline, so a ringing alarm costs no CPU.
-    for (quint32 elapsed = 0; elapsed < wanted; elapsed = FClock.tickCount() - start)
+    for (quint32 elapsed = 0; elapsed < wanted && !FSilenced; elapsed = FClock.tickCount() - start)
         FClock.waitForEvents(wanted - elapsed);
 }
 

@@ -55,6 +55,9 @@ public:
     void Play();
     void PlayPreset(TPresetSound sound);
     void Rest(qint32 Duration);
+    // For a program that is ending: the speaker goes quiet at once, and the
+    // notes and rests asked for from then on pass at once without a sound.
+    void Silence();
 
     // The notes of a preset; none for an ordinal past psClimb.
     static QList<Note> PresetNotes(TPresetSound sound);
@@ -82,5 +85,6 @@ private:
     qint32 FBeatLength = 1000;
     TPresetSound FDefaultSound = psOK;
     bool FPlanned = false;
+    bool FSilenced = false;
     quint32 FDueEnd = 0; // in the clock's ticks
 };

@@ -123,16 +123,24 @@ bool TForm2::AlarmCycle()
     DzBeeper1->Rest(AlarmRestMs);
     // The window's own focus, so that switching to another program in the
     // last moment of a rest cannot keep a dismissed alarm ringing.
-    if (focusWidget() != Zamknijbtn)
-        return false;
-    ZamknijbtnClick();
-    return true;
+    if (focusWidget() == Zamknijbtn && !FAlarmOff)
+        ZamknijbtnClick();
+    return FAlarmOff;
 }
 
 void TForm2::ZamknijbtnClick()
 {
+    // A click by the accelerator (Alt+W) leaves the focus where it was; the
+    // loop ends at this rest all the same.
+    FAlarmOff = true;
     Form1->Timer1->setEnabled(false);
     Form1->close();
+}
+
+void TForm2::SilenceAlarm()
+{
+    FAlarmOff = true;
+    DzBeeper1->Silence();
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

@@ -27,6 +27,9 @@ public:
     int ShowModal();
     void FormActivate();
     void ZamknijbtnClick();
+    // The program is ending without the user (a signal): the melody stops
+    // mid-note and the alarm loop ends without waiting out its rest.
+    void SilenceAlarm();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -40,6 +43,7 @@ private:
     void showMessage(const QString &message);
 
     bool FRinging = false;
+    bool FAlarmOff = false;
 };
 
 extern TForm2 *Form2;

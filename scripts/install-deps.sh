@@ -32,7 +32,7 @@ case "${1:-}" in
   --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
   --tests)
     PACKAGES+=(
-      "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind
+      "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind strace
       # libdbus's own way of starting a session bus, which the program must not use
       dbus-x11
       # a Wayland session; GNOME's and Plasma's compositors with XWayland;

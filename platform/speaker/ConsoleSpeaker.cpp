@@ -7,17 +7,31 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
 // The console driver's own timer clock for KIOCSOUND.
 constexpr double ConsoleTimerClock = 1193180.0;
+
+// The kernel keeps a tone sounding after its process is gone, so the console
+// is silenced again at exit, however the program ends there (Qt calls exit()
+// when the X server goes away).
+int consoleToSilenceAtExit = -1;
+
+void silenceConsoleAtExit()
+{
+    if (consoleToSilenceAtExit >= 0)
+        ioctl(consoleToSilenceAtExit, KIOCSOUND, 0);
+}
 } // namespace
 
 ConsoleSpeaker::~ConsoleSpeaker()
 {
-    if (FConsole >= 0)
-        close(FConsole);
+    if (FConsole < 0)
+        return;
+    consoleToSilenceAtExit = -1;
+    close(FConsole);
 }
 
 bool ConsoleSpeaker::detect()
@@ -31,6 +45,8 @@ bool ConsoleSpeaker::detect()
         if (ioctl(console, KDGKBTYPE, &keyboardType) == 0
             && (keyboardType == KB_101 || keyboardType == KB_84)) {
             FConsole = console;
+            consoleToSilenceAtExit = console;
+            [[maybe_unused]] static const int registered = std::atexit(silenceConsoleAtExit);
             return true;
         }
         close(console);

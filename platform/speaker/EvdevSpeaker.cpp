@@ -9,8 +9,30 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
+
+void sendTone(int device, int frequency)
+{
+    input_event event{};
+    event.type = EV_SND;
+    event.code = SND_TONE;
+    event.value = frequency;
+    // A full or vanished device loses the note; it must never stop the alarm.
+    [[maybe_unused]] const ssize_t written = write(device, &event, sizeof(event));
+}
+
+// The kernel keeps a tone sounding after its process is gone, so the speaker
+// is silenced again at exit, however the program ends there (Qt calls exit()
+// when the X server goes away).
+int deviceToSilenceAtExit = -1;
+
+void silenceDeviceAtExit()
+{
+    if (deviceToSilenceAtExit >= 0)
+        sendTone(deviceToSilenceAtExit, 0);
+}
 
 bool hasToneCapability(int device)
 {
@@ -24,8 +46,10 @@ bool hasToneCapability(int device)
 
 EvdevSpeaker::~EvdevSpeaker()
 {
-    if (FDevice >= 0)
-        close(FDevice);
+    if (FDevice < 0)
+        return;
+    deviceToSilenceAtExit = -1;
+    close(FDevice);
 }
 
 bool EvdevSpeaker::detect()
@@ -39,6 +63,8 @@ bool EvdevSpeaker::detect()
             continue;
         if (hasToneCapability(device)) {
             FDevice = device;
+            deviceToSilenceAtExit = device;
+            [[maybe_unused]] static const int registered = std::atexit(silenceDeviceAtExit);
             return true;
         }
         close(device);
@@ -48,22 +74,12 @@ bool EvdevSpeaker::detect()
 
 void EvdevSpeaker::beginTone(double frequency, Lateness)
 {
-    sendTone(static_cast<int>(std::lround(frequency)));
+    if (FDevice >= 0)
+        sendTone(FDevice, static_cast<int>(std::lround(frequency)));
 }
 
 void EvdevSpeaker::endTone(Lateness)
 {
-    sendTone(0);
-}
-
-void EvdevSpeaker::sendTone(int frequency)
-{
-    if (FDevice < 0)
-        return;
-    input_event event{};
-    event.type = EV_SND;
-    event.code = SND_TONE;
-    event.value = frequency;
-    // A full or vanished device loses the note; it must never stop the alarm.
-    [[maybe_unused]] const ssize_t written = write(FDevice, &event, sizeof(event));
+    if (FDevice >= 0)
+        sendTone(FDevice, 0);
 }

@@ -14,7 +14,5 @@ public:
     void endTone(Lateness) override;
 
 private:
-    void sendTone(int frequency);
-
     int FDevice = -1;
 };

@@ -12,6 +12,7 @@ cleanup() {
   # None of them may outlive the test into the next one.
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -n "${PULSE_SERVER:-}" ] && pactl exit 2>/dev/null || true
+  [ -n "${KEEP_WORK:-}" ] && cp -r "$WORK" "$KEEP_WORK"
   rm -rf --one-file-system "$WORK"
 }
 trap cleanup EXIT
@@ -40,6 +41,7 @@ start_server() { # COMMAND ARGS...
   "$@" -noreset -displayfd 5 5>"$number" >"$WORK/$1.log" 2>&1 &
   pid=$!
   PIDS+=($pid)
+  echo "$pid" > "$WORK/$1.pid"
   for _ in $(seq 400); do
     [ -s "$number" ] && break
     kill -0 "$pid" 2>/dev/null || break

@@ -12,10 +12,15 @@ arm_message_alarm() {
   wait_for_window "^Przypominam$" 8
 }
 
-# Turns the alarm off with a click on "Wyłącz alarm" or by moving the focus
-# there with Tab; the program must end with the rest it is in.
-dismiss() { # REMINDER click|keyboard
-  if [ "$2" = click ]; then click_dismiss "$1"; else xdotool key Tab; fi
+# Turns the alarm off with a click on "Wyłącz alarm", by its accelerator
+# Alt+W, or by moving the focus there with Tab; the program must end with the
+# rest it is in.
+dismiss() { # REMINDER click|accelerator|keyboard
+  case "$2" in
+    click) click_dismiss "$1" ;;
+    accelerator) xdotool key alt+w ;;
+    keyboard) xdotool key Tab ;;
+  esac
   wait_for_exit 5
   echo "program ended ${EXIT_MS} ms after the dismissal"
   # The rest is up to 1.3 s; the leak check of a sanitized build adds a few
