@@ -141,6 +141,7 @@ measure_start_up() {
 armed_godzinarz() {
   start_program
   type_text "$(date -d '-1 hour' +%H%M%S)"
+  type_file_path /bin/true
   click_ok
   sleep 2
   measure_series godzinarz.armed "$PROGRAM"

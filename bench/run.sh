@@ -50,6 +50,7 @@ row "resident memory after start" "$(cat "$WORK/rss-idle") MB"
 # Armed in file mode for tomorrow: a minute of waiting.
 start_program
 type_text "$(date -d '-1 hour' +%H%M%S)"
+type_file_path /bin/true
 click_ok
 sleep 1
 before=$(cpu_ticks "$PROGRAM")

@@ -71,6 +71,19 @@ void showError(QWidget *owner, const QString &text, const QString &caption)
     box.exec();
 }
 
+// A folder, a broken link or nothing at all is no file to open.
+bool isFileToOpen(const QString &path)
+{
+    const QFileInfo file(path);
+    return !path.isEmpty() && file.exists() && !file.isDir();
+}
+
+void reportMissingFile(QWidget *owner, const QString &path)
+{
+    showError(owner, QStringLiteral("Nie widzę pliku \"") + path + QStringLiteral("\" "),
+              QStringLiteral("Komunikat\u02D9"));
+}
+
 // Under "Pliki EXE˙" the dialog lists folders, *.exe files and, since most
 // systems give programs no ending, every file the user may execute.
 class ExecutableFilter : public QSortFilterProxyModel
@@ -375,6 +388,13 @@ void TForm1::ArmFileAlarm()
         Edit1->setFocus();
         return;
     }
+    // Found missing only at the alarm's second, hours later, the alarm would
+    // be lost; a file that goes away after this is still reported then.
+    if (!isFileToOpen(Edit1->text())) {
+        reportMissingFile(this, Edit1->text());
+        Edit1->setFocus();
+        return;
+    }
     startWatch(1000);
 }
 
@@ -420,14 +440,12 @@ void TForm1::WakeScreen()
 
 void TForm1::ExecuteFile(const QString &path)
 {
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists() || file.isDir()) {
-        showError(nullptr, QStringLiteral("Nie widzę pliku \"") + path + QStringLiteral("\" "),
-                  QStringLiteral("Komunikat\u02D9"));
+    if (!isFileToOpen(path)) {
+        reportMissingFile(nullptr, path);
         return;
     }
     Timer1->setEnabled(false);
-    if (!FPlatform.shell.open(file.absoluteFilePath()))
+    if (!FPlatform.shell.open(QFileInfo(path).absoluteFilePath()))
         showError(nullptr, QStringLiteral("Nie udało się otworzyć pliku \"") + path + QStringLiteral("\" "),
                   QStringLiteral("Komunikat\u02D9"));
 }

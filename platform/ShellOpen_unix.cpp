@@ -27,13 +27,15 @@ constexpr int OpenerVerdictMs = 3000;
 // A program is what the system can start by itself: an executable binary,
 // or a script naming its interpreter. Anything else with the execute right
 // (a document on a FAT or NTFS disk, from a Windows archive) is a document.
+// A file that may be executed but not read is a program kept from copying:
+// the system runs it without the user reading it.
 bool isProgram(const QString &path)
 {
     if (!QFileInfo(path).isExecutable())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return true;
     const QByteArray head = file.read(4);
     return head == QByteArrayLiteral("\x7f" "ELF") || head.startsWith("#!");
 }

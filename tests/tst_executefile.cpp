@@ -12,7 +12,32 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+namespace {
+
+// Root reads every file; a person cannot read one without the read right.
+// While this lives, the test's thread reads as a person would.
+class ReadingAsAPerson
+{
+public:
+    ReadingAsAPerson()
+    {
+        syscall(SYS_capget, &FHeader, FSaved);
+        __user_cap_data_struct reduced[2] = {FSaved[0], FSaved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &FHeader, reduced);
+    }
+    ~ReadingAsAPerson() { syscall(SYS_capset, &FHeader, FSaved); }
+
+private:
+    __user_cap_header_struct FHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct FSaved[2]{};
+};
+
+} // namespace
 
 // ExecuteFile against the real opener: programs really run, documents go to
 // an xdg-open of the test's own that notes what it was given. Every case
@@ -25,6 +50,7 @@ class ExecuteFileTest : public QObject
 public:
     enum Kind {
         Program,
+        ExecuteOnlyProgram,
         Document,
         ExecutableDocument,
         DescriptorLister,
@@ -101,6 +127,10 @@ QString ExecuteFileTest::create(Kind kind, const QString &name)
     case Program:
         write(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         break;
+    case ExecuteOnlyProgram:
+        QFile::copy(QStringLiteral(MARK_RUN), path);
+        QFile::setPermissions(path, QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+        break;
     case Document:
         write("Lista zakupów\n", QFile::ReadOwner | QFile::WriteOwner);
         break;
@@ -169,6 +199,7 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile_data()
     QTest::newRow("program with backticks") << Program << "`touch zlosliwy`" << "" << "run";
     QTest::newRow("program with newline") << Program << "dwie\nlinie" << "" << "run";
     QTest::newRow("program typed as a relative name") << Program << "budzik" << "budzik" << "run";
+    QTest::newRow("program that may be run but not read") << ExecuteOnlyProgram << "tajny budzik" << "" << "run";
     QTest::newRow("document") << Document << "zażółć gęślą jaźń.txt" << "" << "open";
     QTest::newRow("document with leading dash typed relative") << Document << "-h" << "-h" << "open";
     QTest::newRow("document with backticks and dollar") << Document << "`id` $(id).txt" << "" << "open";
@@ -202,7 +233,10 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile()
     form.Timer1->setEnabled(true);
     ModalWatcher watcher;
 
-    form.ExecuteFile(text);
+    {
+        const ReadingAsAPerson person;
+        form.ExecuteFile(text);
+    }
 
     if (outcome == QLatin1String("missing")) {
         QCOMPARE(watcher.boxes.size(), 1);

@@ -217,17 +217,23 @@ void MainWindowTest::arrowKeysStepAndChangeSections()
 void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField_data()
 {
     QTest::addColumn<bool>("messageMode");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("no file") << false
+    const QString missing = QStringLiteral("Komunikat\u02D9");
+    QTest::newRow("no file") << false << ""
                              << "Proszę wybierz plik lub dokonaj zmiany opcji na \"Pokaz komunikatu\" "
                              << "Nie wybrano żadnego pliku wykonywalnego";
-    QTest::newRow("no message") << true << "Proszę wpisz....\u02D9" << "Brak tekstu komunikatu";
+    QTest::newRow("file not there") << false << "Anonim" << "Nie widzę pliku \"Anonim\" " << missing;
+    QTest::newRow("blank file name") << false << "   " << "Nie widzę pliku \"   \" " << missing;
+    QTest::newRow("folder") << false << "/tmp" << "Nie widzę pliku \"/tmp\" " << missing;
+    QTest::newRow("no message") << true << "" << "Proszę wpisz....\u02D9" << "Brak tekstu komunikatu";
 }
 
 void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField()
 {
     QFETCH(bool, messageMode);
+    QFETCH(QString, typed);
     QFETCH(QString, text);
     QFETCH(QString, caption);
     AppWindows app;
@@ -236,7 +242,7 @@ void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField()
     if (messageMode)
         form->RadioButton2->click();
     QLineEdit *field = messageMode ? form->Edit2 : form->Edit1;
-    field->clear();
+    field->setText(typed);
     ModalWatcher watcher;
     QTest::mouseClick(form->OKbtn, Qt::LeftButton);
     QCOMPARE(watcher.boxes.size(), 1);
@@ -260,8 +266,8 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer_data()
     QTest::addColumn<bool>("messageMode");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("interval");
-    QTest::newRow("file") << false << "Anonim" << 1000;
-    QTest::newRow("blank file name still arms") << false << "   " << 1000;
+    // Any file that is there: the test program itself.
+    QTest::newRow("file") << false << QCoreApplication::applicationFilePath() << 1000;
     QTest::newRow("message") << true << "Spotkanie" << 800;
 }
 
@@ -304,7 +310,7 @@ void MainWindowTest::tickFiresInFileModeOnlyOnce()
 {
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("notatka.txt"));
-    QFile(document).open(QIODevice::WriteOnly);
+    QVERIFY(QFile(document).open(QIODevice::WriteOnly));
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     app.fakes.clock.now.setTime(QTime(11, 59, 50));
@@ -323,12 +329,20 @@ void MainWindowTest::missingFileIsReportedOnceThenTheProgramEnds()
     ModalWatcher watcher;
     // A tick arriving while the box is up must not ask again.
     watcher.onOtherModal = nullptr;
+    // The file was there when the alarm was armed, and went away since.
+    QTemporaryDir dir;
+    const QString document = dir.filePath(QStringLiteral("notatka.txt"));
+    QVERIFY(QFile(document).open(QIODevice::WriteOnly));
     app.fakes.clock.now.setTime(QTime(7, 59, 59, 500));
-    armFileModeAndTick(app, QStringLiteral("Anonim"), QTime(8, 0, 0), {QTime(8, 0, 0, 5)});
+    armFileModeAndTick(app, document, QTime(8, 0, 0), {});
+    QVERIFY(app.form1->Timer1->isEnabled());
+    QFile::remove(document);
+    app.fakes.clock.now.setTime(QTime(8, 0, 0, 5));
+    app.form1->Timer1Timer();
     app.form1->Timer1Timer();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Komunikat\u02D9"));
-    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Nie widzę pliku \"Anonim\" "));
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("Nie widzę pliku \"") + document + QStringLiteral("\" "));
     QCOMPARE(watcher.boxes[0].owner, nullptr);
     QVERIFY(app.fakes.shell.opened.isEmpty());
     QVERIFY(!app.form1->isVisible());
@@ -338,7 +352,7 @@ void MainWindowTest::failedOpenIsReported()
 {
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("film.mkv"));
-    QFile(document).open(QIODevice::WriteOnly);
+    QVERIFY(QFile(document).open(QIODevice::WriteOnly));
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     app.fakes.shell.succeeds = false;
@@ -356,7 +370,7 @@ void MainWindowTest::tickWithTheAlarmSecondInThePastWaits()
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     app.fakes.clock.now.setTime(QTime(12, 0, 1, 200));
-    armFileModeAndTick(app, QStringLiteral("Anonim"), QTime(12, 0, 0),
+    armFileModeAndTick(app, QCoreApplication::applicationFilePath(), QTime(12, 0, 0),
                        {QTime(12, 0, 2, 5), QTime(12, 0, 3, 5), QTime(23, 59, 59, 5)});
     QVERIFY(app.form1->Timer1->isEnabled());
     QVERIFY(app.form1->isVisible());
@@ -370,6 +384,7 @@ void MainWindowTest::switchedToMessageModeAfterArmingShowsTheReminder()
     TForm1 *form = app.form1.get();
     app.fakes.clock.now.setTime(QTime(9, 0, 0));
     form->TimePicker->setTime(QTime(9, 0, 2));
+    form->Edit1->setText(QCoreApplication::applicationFilePath());
     form->OKbtn->click();
     form->RadioButton2->click();
     bool reminderShown = false;
@@ -419,7 +434,7 @@ void MainWindowTest::openDialogPutsTheChosenPathInTheField()
     file.setPermissions(file.permissions() | QFile::ExeOwner);
     file.close();
     const QString document = dir.filePath(QStringLiteral("list.txt"));
-    QFile(document).open(QIODevice::WriteOnly);
+    QVERIFY(QFile(document).open(QIODevice::WriteOnly));
 
     AppWindows app;
     QVERIFY(app.mainWindowActive());

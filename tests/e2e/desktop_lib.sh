@@ -84,8 +84,7 @@ check_desktop() {
   chmod +x "$target_program"
   start_program
   type_alarm_time 3 > /dev/null
-  xdotool key Tab Tab Tab Tab ctrl+a
-  type_text "$target_program"
+  type_file_path "$target_program"
   xdotool key alt+o
   wait_for_exit 10
   [ -f "$WORK/ran" ] || fail "the chosen program did not run"

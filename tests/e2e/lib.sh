@@ -107,6 +107,12 @@ type_text() {
   xdotool key --delay 15 "${keys[@]}"
 }
 
+# Types a path into the file field, four Tabs on from the time field.
+type_file_path() { # PATH
+  xdotool key Tab Tab Tab Tab ctrl+a
+  type_text "$1"
+}
+
 # Prints a window's client area on the screen: x y width height.
 window_geometry() { # WINDOW
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }

@@ -48,8 +48,7 @@ echo "help at the top right, closed by Escape"
 # File mode by keyboard: the time, then four Tabs to the file field, Alt+O.
 arm_file() { # WINDOWS_PATH SECONDS_AHEAD
   type_alarm_time "$2" > /dev/null
-  xdotool key Tab Tab Tab Tab ctrl+a
-  type_text "$1"
+  type_file_path "$1"
   xdotool key alt+o
 }
 
@@ -64,8 +63,10 @@ start_program 60
 arm_file 'C:\nie-ma-takiego.exe' 3
 box=$(wait_for_window "^Komunikat˙$" 15)
 xdotool key Return
+wait_gone "$box"
+xdotool key alt+k
 wait_for_exit 10
-echo "a missing file gave \"Komunikat˙\""
+echo "a missing file gave \"Komunikat˙\" at arming"
 
 # Wine's Beep makes no sound and returns at once; its relay trace shows each
 # call with its frequency and length.
