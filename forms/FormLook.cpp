@@ -39,10 +39,11 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-void setFieldColour(QWidget *widget, const QColor &colour)
+void setFieldColours(QWidget *widget, const QColor &ground, const QColor &text)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Base, ground);
+    palette.setColor(QPalette::Text, text);
     widget->setPalette(palette);
 }
 

@@ -25,7 +25,9 @@ QFont designFont(const QString &family, int pixelHeight, bool bold);
 
 void setBackground(QWidget *widget, const QColor &colour);
 void setTextColour(QWidget *widget, const QColor &colour);
-void setFieldColour(QWidget *widget, const QColor &colour);
+// An edit field's ground and its text, always together: a ground alone would
+// take the colour scheme's text, white on a light field in a dark scheme.
+void setFieldColours(QWidget *widget, const QColor &ground, const QColor &text);
 
 // A panel with lowered inner and outer bevels.
 QFrame *makePanel(QWidget *parent, const QColor &colour);

@@ -186,7 +186,7 @@ void TForm1::buildPathPanel()
     Edit1 = new QLineEdit(QStringLiteral("Anonim"), Panel2);
     Edit1->setGeometry(32, 40, 201, 22);
     Edit1->setMaxLength(std::numeric_limits<int>::max());
-    FormLook::setFieldColour(Edit1, Qt::white);
+    FormLook::setFieldColours(Edit1, Qt::white, Qt::black);
 
     Otworzbtn = FormLook::makeGlyphButton(Panel2, QStringLiteral("Ot&wórz"),
                                           FormLook::glyphPath("open"), QRect(240, 38, 73, 26));
@@ -196,7 +196,7 @@ void TForm1::buildPathPanel()
     Edit2 = new QLineEdit(QStringLiteral("O 14.00 pobierz z kasy 13 -tkę"), Panel2);
     Edit2->setGeometry(72, 40, 201, 22);
     Edit2->setMaxLength(MessageLengthLimit);
-    FormLook::setFieldColour(Edit2, FormLook::Lime);
+    FormLook::setFieldColours(Edit2, FormLook::Lime, Qt::black);
 }
 
 void TForm1::buildModePanel()
@@ -223,7 +223,7 @@ void TForm1::buildModePanel()
     TimePicker = new TimePickerEdit(GroupBox1);
     TimePicker->setGeometry(120, 59, 90, 21);
     TimePicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    FormLook::setFieldColour(TimePicker, FormLook::Yellow);
+    FormLook::setFieldColours(TimePicker, FormLook::Yellow, Qt::black);
     // The group's yellow text would draw the spin arrows yellow on yellow.
     FormLook::setTextColour(TimePicker, Qt::black);
 }

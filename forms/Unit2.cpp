@@ -41,10 +41,7 @@ TForm2::TForm2(const Platform &platform)
     Memo1->setFont(FormLook::designFont(QStringLiteral("Arial"), 16, true));
     Memo1->setTabChangesFocus(true);
     Memo1->setFrameStyle(QFrame::NoFrame);
-    QPalette memoColours = Memo1->palette();
-    memoColours.setColor(QPalette::Base, FormLook::Maroon);
-    memoColours.setColor(QPalette::Text, FormLook::Yellow);
-    Memo1->setPalette(memoColours);
+    FormLook::setFieldColours(Memo1, FormLook::Maroon, FormLook::Yellow);
     QTextOption centred = Memo1->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
