@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommandLine.h"
 #include "forms/FormLook.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -68,6 +69,8 @@ void endOnSignal(int signalNumber)
 
 int runProgram(int argc, char *argv[])
 {
+    if (const auto answered = answerHelpOrVersion(argc, argv))
+        return *answered;
 #ifndef Q_OS_WIN
     avoidUnansweringSessionBus();
     preferX11InWaylandSession();
@@ -75,6 +78,8 @@ int runProgram(int argc, char *argv[])
     const QtMessageHandler qtHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);
+    if (const auto refused = refuseOtherArguments(QCoreApplication::arguments()))
+        return *refused;
     for (const QString &message : std::as_const(startMessages))
         qWarning("%s", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("Godzinarz"));
