@@ -41,8 +41,9 @@ case "${1:-}" in
       weston mutter kwin-wayland xwayland xfwm4 kwin-x11 xterm
       # pictures of the windows on scaled desktops
       imagemagick
-      # the Debian package, its metadata and a fresh system to install it on
-      dpkg-dev desktop-file-utils appstream lintian debootstrap
+      # the Debian package, its metadata and a fresh system to install it on;
+      # its manual pages read in a person's locales
+      dpkg-dev desktop-file-utils appstream lintian debootstrap man-db locales
       # the Windows program, cross-compiled and run under Wine
       "${WINDOWS_PACKAGES[@]}" wine wine64
     ) ;;
