@@ -1,33 +1,55 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program with no session bus, where libdbus could start one itself
-# (dbus-x11), and with a bus that takes the connection but never answers:
-# either way the main window comes up at once, the program ends on
-# "Koniec", and no process of its making is left behind.
+# (dbus-x11), with a bus that takes the connection but never answers, and
+# with one that answers the authentication and then nothing: either way the
+# main window comes up at once, the program ends on "Koniec", and no process
+# of its making is left behind. A bus that answers is used.
 source "$(dirname "$0")/lib.sh"
-condition="${1:?none or silent}"
+condition="${1:?none, silent, auth-only or answering}"
 start_x
 unset DBUS_SESSION_BUS_ADDRESS
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-if [ "$condition" = silent ]; then
-  python3 - "$WORK/bus" <<'PY' &
-import socket, sys, time
+case "$condition" in
+  silent|auth-only)
+    python3 - "$WORK/bus" "$condition" <<'PY' &
+import socket, sys, threading
 server = socket.socket(socket.AF_UNIX)
 server.bind(sys.argv[1])
 server.listen(8)
 held = []
+def authenticate(client):
+    line = b""
+    while not line.endswith(b"\r\n"):
+        data = client.recv(256)
+        if not data:
+            return
+        line += data
+    client.sendall(b"OK 0123456789abcdef0123456789abcdef\r\n")
 while True:
-    held.append(server.accept()[0])
+    client = server.accept()[0]
+    held.append(client)
+    if sys.argv[2] == "auth-only":
+        threading.Thread(target=authenticate, args=(client,), daemon=True).start()
 PY
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -S "$WORK/bus" ] && break; sleep 0.05; done
-  export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus"
-fi
+    PIDS+=($!)
+    for _ in $(seq 100); do [ -S "$WORK/bus" ] && break; sleep 0.05; done
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus" ;;
+  answering)
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/bus.pid")
+    PIDS+=($(cat "$WORK/bus.pid"))
+    export DBUS_SESSION_BUS_ADDRESS ;;
+esac
 before=$(pgrep -c -x 'dbus-launch|dbus-daemon' || true)
 started=$(date +%s%N)
 start_program 10
 echo "main window after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+if [ "$condition" = answering ]; then
+  # The program's own connection, beside the one asking.
+  clients=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames | grep -c '":1\.')
+  [ "$clients" -ge 2 ] || fail "the program did not use the bus that answers"
+fi
 xdotool key alt+k
 wait_for_exit 10
 sleep 0.5
