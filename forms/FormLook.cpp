@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FormLook.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
+#include <QHash>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPushButton>
@@ -123,6 +125,31 @@ QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QStr
                              const QRect &geometry, int margin, int spacing)
 {
     return setUpGlyphButton(new MarginGlyphButton(QIcon(glyph), caption, parent, margin, spacing), geometry);
+}
+
+namespace {
+
+QHash<QString, QAccessible::Role> &accessibleRoles()
+{
+    static QHash<QString, QAccessible::Role> roles;
+    return roles;
+}
+
+QAccessibleInterface *accessibleInRole(const QString &className, QObject *object)
+{
+    const auto role = accessibleRoles().constFind(className);
+    if (role == accessibleRoles().constEnd() || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), *role);
+}
+
+} // namespace
+
+void setAccessibleRole(QWidget *window, QAccessible::Role role)
+{
+    if (accessibleRoles().isEmpty())
+        QAccessible::installFactory(accessibleInRole);
+    accessibleRoles().insert(QString::fromLatin1(window->metaObject()->className()), role);
 }
 
 QRect desktopRect()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -41,6 +42,10 @@ QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QStr
 // spacing pixels after it.
 QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
                              const QRect &geometry, int margin, int spacing);
+
+// What screen readers are told a window is, where Qt's guess from its class
+// would mislead them.
+void setAccessibleRole(QWidget *window, QAccessible::Role role);
 
 // The whole virtual desktop, all screens together.
 QRect desktopRect();

@@ -122,6 +122,8 @@ TForm1::TForm1(const Platform &platform)
     , FPlatform(platform)
 {
     setWindowTitle(Caption);
+    // A top-level widget is no more than a pane to a screen reader.
+    FormLook::setAccessibleRole(this, QAccessible::Window);
     resize(343, 193);
     FormLook::setBackground(this, FormLook::Maroon);
     setFont(FormLook::designFont(QStringLiteral("Arial"), 11, true));
@@ -184,6 +186,8 @@ void TForm1::buildPathPanel()
     FormLook::setTextColour(Notkalbl, FormLook::Lime);
 
     Edit1 = new QLineEdit(QStringLiteral("Anonim"), Panel2);
+    Edit1->setAccessibleName(QStringLiteral("Wybrany plik wykonywalny"));
+    Pliklbl->setBuddy(Edit1);
     Edit1->setGeometry(32, 40, 201, 22);
     Edit1->setMaxLength(std::numeric_limits<int>::max());
     FormLook::setFieldColours(Edit1, Qt::white, Qt::black);
@@ -194,6 +198,8 @@ void TForm1::buildPathPanel()
     connect(Otworzbtn, &QPushButton::clicked, this, &TForm1::OtworzbtnClick);
 
     Edit2 = new QLineEdit(QStringLiteral("O 14.00 pobierz z kasy 13 -tkę"), Panel2);
+    Edit2->setAccessibleName(QStringLiteral("Notka komunikatu"));
+    Notkalbl->setBuddy(Edit2);
     Edit2->setGeometry(72, 40, 201, 22);
     Edit2->setMaxLength(MessageLengthLimit);
     FormLook::setFieldColours(Edit2, FormLook::Lime, Qt::black);
@@ -221,6 +227,8 @@ void TForm1::buildModePanel()
     connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
 
     TimePicker = new TimePickerEdit(GroupBox1);
+    TimePicker->setAccessibleName(QStringLiteral("Czas alarmu"));
+    Label1->setBuddy(TimePicker);
     TimePicker->setGeometry(120, 59, 90, 21);
     TimePicker->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     FormLook::setFieldColours(TimePicker, FormLook::Yellow, Qt::black);

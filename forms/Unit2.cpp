@@ -37,7 +37,12 @@ TForm2::TForm2(const Platform &platform)
     FormLook::setBackground(this, FormLook::Maroon);
     setFont(FormLook::designFont(QStringLiteral("Arial"), 13, true));
 
+    // Screen readers announce an alert, with its description, as soon as it
+    // appears; a dialog they would only name.
+    FormLook::setAccessibleRole(this, QAccessible::AlertMessage);
+
     Memo1 = new QPlainTextEdit(QStringLiteral("Memo1"), this);
+    Memo1->setAccessibleName(QStringLiteral("Treść przypomnienia"));
     Memo1->setFont(FormLook::designFont(QStringLiteral("Arial"), 16, true));
     Memo1->setTabChangesFocus(true);
     Memo1->setFrameStyle(QFrame::NoFrame);
@@ -68,6 +73,8 @@ TForm2::TForm2(const Platform &platform)
 
 int TForm2::ShowModal()
 {
+    // In place as the window appears, for a screen reader to announce.
+    showMessage(Form1->Edit2->text());
     Memo1->setFocus();
     return exec();
 }
@@ -110,8 +117,10 @@ void TForm2::showMessage(const QString &message)
 {
     // Laying out a long message again at every pass would cost more than the
     // alarm itself; an unchanged one stays as it is.
-    if (Memo1->toPlainText() != message)
-        Memo1->setPlainText(message);
+    if (Memo1->toPlainText() == message)
+        return;
+    Memo1->setPlainText(message);
+    setAccessibleDescription(message);
 }
 
 bool TForm2::AlarmCycle()

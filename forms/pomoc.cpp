@@ -38,6 +38,7 @@ TForm3::TForm3()
     setToolTip(hint);
 
     Memo1 = new QPlainTextEdit(this);
+    Memo1->setAccessibleName(QStringLiteral("Tekst pomocy"));
     Memo1->setFont(FormLook::designFont(QStringLiteral("MS Sans Serif"), 11, true));
     Memo1->setPlainText(helpText());
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

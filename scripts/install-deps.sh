@@ -39,6 +39,8 @@ case "${1:-}" in
       # Xfce's and Plasma's X11 window managers; a full-screen terminal to
       # put in front of the program
       weston mutter kwin-wayland xwayland xfwm4 kwin-x11 xterm
+      # the accessibility bus and a screen reader's view of it
+      at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0
       # pictures of the windows on scaled desktops
       imagemagick
       # the Debian package, its metadata and a fresh system to install it on;
