@@ -27,6 +27,7 @@
 #include "TimePickerEdit.h"
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <limits>
 
@@ -328,6 +329,8 @@ void TForm1::OtworzbtnClick()
     buildOpenDialog();
     OpenDialog1->setNameFilters({ExeFilter, AnyFilter});
     OpenDialog1->selectNameFilter(ExeFilter);
+    // Its own size, Qt's choice, can be larger than a small scaled screen.
+    QTimer::singleShot(0, OpenDialog1, [this] { FormLook::keepInsideItsScreen(OpenDialog1); });
     const int result = OpenDialog1->exec();
     // Enter pressed while the name completer offers a match accepts the
     // dialog but leaves the completer's popup up, holding the mouse.
@@ -349,6 +352,10 @@ void TForm1::KoniecbtnClick()
 
 void TForm1::PomocbtnClick()
 {
+    // Window managers keep the main window, which stays on top, above any
+    // other window but its own: the help is made its own.
+    Form3->winId();
+    Form3->windowHandle()->setTransientParent(windowHandle());
     Form3->exec();
 }
 
@@ -373,8 +380,16 @@ void TForm1::changeEvent(QEvent *event)
         // The window has no maximize button, but some window managers offer
         // maximizing anyway: a screen of maroon with the controls in its
         // corners. It goes back to its size once the change is through.
-        if (isMaximized())
-            QTimer::singleShot(0, this, &QWidget::showNormal);
+        // Some managers (openbox) leave the maximized size when told the
+        // window is normal again, so the size before is asked for as well.
+        if (isMaximized()) {
+            const QRect before = normalGeometry();
+            QTimer::singleShot(0, this, [this, before] {
+                showNormal();
+                if (before.isValid())
+                    setGeometry(before);
+            });
+        }
     }
     QWidget::changeEvent(event);
 }

@@ -18,7 +18,7 @@ PACKAGES=(
 # An X server, window manager, sound server and their tools: the
 # benchmarks and the end-to-end tests use the real program in them.
 DESKTOP_PACKAGES=(
-  xvfb xauth x11-utils xdotool openbox pulseaudio pulseaudio-utils python3
+  xvfb xauth x11-utils xdotool wmctrl openbox pulseaudio pulseaudio-utils python3
 )
 WINDOWS_PACKAGES=(
   # the cross compiler, Qt's sources (dpkg-source) and build tool, and the

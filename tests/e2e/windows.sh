@@ -67,9 +67,17 @@ at_right_edge "$right" || fail "main window's right edge at $right"
 check_on_screen "$MAIN" "the main window"
 grab "$MAIN" main-window
 
+# Windows from the bottom of the stack to the top.
+stacking() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'; }
+above() { # WINDOW OTHER: whether WINDOW is stacked above OTHER
+  stacking | awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" \
+    '{ for (i = 1; i <= NF; i++) { if ($i == a) ia = i; if ($i == b) ib = i } } END { exit !(ia > ib) }'
+}
+
 xdotool key alt+p
 help=$(wait_for_window "^Pomoc$")
 sleep 0.5
+above "$help" "$MAIN" || fail "the help window is under the main window: $(stacking)"
 read -r right top <<< "$(frame_right "$help")"
 at_right_edge "$right" || fail "help window's right edge at $right"
 [ "$top" -eq 0 ] || fail "help window's top at $top"
@@ -77,6 +85,23 @@ check_on_screen "$help" "the help window"
 grab "$help" help-window
 xdotool key Escape
 wait_gone "$help"
+
+xdotool key alt+w
+dialog=$(wait_for_window "^Otwarcie pliku wykonywalnego$")
+sleep 0.5
+check_on_screen "$dialog" "the file dialog"
+above "$dialog" "$MAIN" || fail "the file dialog is under the main window: $(stacking)"
+xdotool key Escape
+wait_gone "$dialog"
+
+# Maximized by the window manager, as a taskbar's menu asks it (openbox
+# offers no title double-click for a window without a maximize button): the
+# window goes back to its size and place.
+read -r x y w h <<< "$(window_geometry "$MAIN")"
+wmctrl -i -r "$MAIN" -b add,maximized_vert,maximized_horz
+sleep 1
+read -r x2 y2 w2 h2 <<< "$(window_geometry "$MAIN")"
+[ "${w2}x$h2+$x2+$y2" = "${w}x$h+$x+$y" ] || fail "after maximizing, the main window is ${w2}x$h2+$x2+$y2, not ${w}x$h+$x+$y"
 
 # By keyboard, which reaches the controls however the window is scaled:
 # back to the mode pair, Down to "Pokaz komunikatu", Alt+O for "OK".
