@@ -15,7 +15,9 @@ namespace {
 QString helpText()
 {
     QFile text(QStringLiteral(":/help/pomoc.txt"));
-    text.open(QIODevice::ReadOnly);
+    // Built into the program; a build without it shows an empty memo.
+    if (!text.open(QIODevice::ReadOnly))
+        return {};
     QString lines = QString::fromUtf8(text.readAll());
     // The file's final newline ends its last line; in the memo it would
     // start one more, empty.

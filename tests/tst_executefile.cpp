@@ -118,7 +118,7 @@ QString ExecuteFileTest::create(Kind kind, const QString &name)
     const QString path = QDir(FFiles).filePath(name);
     const auto write = [&path](const QByteArray &content, QFile::Permissions permissions) {
         QFile file(path);
-        file.open(QIODevice::WriteOnly);
+        QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
         file.setPermissions(permissions);
     };

@@ -410,17 +410,20 @@ void MainWindowTest::openDialogOffersExecutablesFirstAndKeepsTextOnCancel()
     QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
     QStringList offered;
+    QString selected;
     ModalWatcher watcher;
     watcher.onOtherModal = [&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         if (!dialog)
             return;
         offered = dialog->nameFilters();
-        offered.prepend(dialog->selectedNameFilter());
+        selected = dialog->selectedNameFilter();
         dialog->reject();
     };
     form->Otworzbtn->click();
-    QCOMPARE(offered, (QStringList{TForm1::ExeFilterName, TForm1::ExeFilter, TForm1::AnyFilter}));
+    QCOMPARE(offered, (QStringList{TForm1::ExeFilter, TForm1::AnyFilter}));
+    // Qt 6.4 gives the shown name alone, Qt 6.8 with its pattern.
+    QVERIFY2(selected == TForm1::ExeFilterName || selected == TForm1::ExeFilter, qPrintable(selected));
     QCOMPARE(form->OpenDialog1->windowTitle(), QStringLiteral("Otwarcie pliku wykonywalnego"));
     QCOMPARE(form->Edit1->text(), QStringLiteral("Anonim"));
 }
@@ -430,7 +433,7 @@ void MainWindowTest::openDialogPutsTheChosenPathInTheField()
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("budzik"));
     QFile file(program);
-    file.open(QIODevice::WriteOnly);
+    QVERIFY(file.open(QIODevice::WriteOnly));
     file.setPermissions(file.permissions() | QFile::ExeOwner);
     file.close();
     const QString document = dir.filePath(QStringLiteral("list.txt"));

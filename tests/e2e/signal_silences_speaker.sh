@@ -12,9 +12,12 @@ command -v strace >/dev/null || fail "strace is missing"
 
 start_x
 point_at_later_sound_server
+# strace's log is written line by line (stdbuf), which the program itself
+# must not inherit; LeakSanitizer cannot work under ptrace, so a sanitized
+# build is traced without it.
 cat > "$WORK/traced" <<SH
 #!/bin/sh
-exec stdbuf -oL strace -qq -f -e trace=ioctl -e signal=none -o "$WORK/ioctl.log" "$GODZINARZ"
+ASAN_OPTIONS="\${ASAN_OPTIONS:-}:detect_leaks=0" exec stdbuf -oL strace -qq -f -e trace=ioctl -e signal=none -o "$WORK/ioctl.log" env -u LD_PRELOAD "$GODZINARZ"
 SH
 chmod +x "$WORK/traced"
 GODZINARZ="$WORK/traced" start_program

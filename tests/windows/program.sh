@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program under Wine, in Xvfb under openbox, as a person uses it:
 # the main window at the right edge; the help at the top right, closed by
-# Escape; a program run at its second; a missing file reported; the reminder
-# above the others, ended by "Wyłącz alarm". Skipped (status 77) on a machine
+# Escape; a program run at its second; a missing file reported as it is
+# chosen; the reminder above the others, ended by "Wyłącz alarm" and by its
+# accelerator Alt+W. Skipped (status 77) on a machine
 # without Qt for Windows built, which takes an hour: scripts/build-windows-qt.sh.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -94,4 +95,15 @@ if min(gaps) < 0.99:
 print(f"{len(passes)} passes of Beep(932, 100) Beep(988, 100) Beep(1046, 100), "
       f"{min(gaps):.3f}-{max(gaps):.3f} s apart")
 PY
+
+# The button's accelerator ends the alarm as a click does, the focus left
+# in the message.
+start_program 60
+type_alarm_time 3 > /dev/null
+xdotool key shift+Tab Down alt+o
+wait_for_window "^Przypominam$" 15 > /dev/null
+sleep 1
+xdotool key alt+w
+wait_for_exit 10
+echo "Alt+W ended the program ${EXIT_MS} ms after it was pressed"
 echo PASS
