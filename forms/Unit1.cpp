@@ -451,7 +451,10 @@ void TForm1::Timer1Timer()
         ExecuteFile(Edit1->text());
         close();
     } else {
+        // Nobody is there to stop a computer that sleeps through its alarm.
+        FPlatform.screen.keepAwake();
         Form2->ShowModal();
+        FPlatform.screen.allowSleep();
     }
 }
 

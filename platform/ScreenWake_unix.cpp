@@ -3,13 +3,24 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QGuiApplication>
+
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/dpms.h>
 
 namespace {
+
+const QString ScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString ScreenSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
+// Shown by desktops that list what keeps the computer awake.
+const QString Who = QStringLiteral("Godzinarz");
+const QString Why = QStringLiteral("Dzwoni alarm");
 
 void wakeX11()
 {
@@ -28,9 +39,8 @@ void wakeX11()
 
 void wakeSessionScreenSaver(const QDBusConnection &bus)
 {
-    bus.send(QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SimulateUserActivity")));
+    bus.send(QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath, ScreenSaverService,
+                                            QStringLiteral("SimulateUserActivity")));
 }
 
 // GNOME's compositor powers its displays down itself, where no X call
@@ -49,6 +59,87 @@ void turnGnomeDisplaysOn(const QDBusConnection &bus)
 }
 
 } // namespace
+
+// logind's block on sleep (asked for, or after idling) lasts while its
+// descriptor is open; the session's screensaver inhibition until UnInhibit
+// with its cookie. Both are asked for without waiting for the answers, which
+// are kept if they come while the alarm still rings and given back otherwise.
+class SystemScreenWake::AwakeHold : public QObject
+{
+public:
+    void request()
+    {
+        FWanted = true;
+        const QDBusConnection system = QDBusConnection::systemBus();
+        if (system.isConnected()) {
+            QDBusMessage inhibit = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+            inhibit << QStringLiteral("sleep:idle") << Who << Why << QStringLiteral("block");
+            whenAnswered(system.asyncCall(inhibit), [this](const QDBusMessage &reply) {
+                FSleepBlock = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
+            });
+        }
+        const QDBusConnection session = QDBusConnection::sessionBus();
+        if (session.isConnected()) {
+            QDBusMessage inhibit = QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath,
+                                                                  ScreenSaverService, QStringLiteral("Inhibit"));
+            inhibit << Who << Why;
+            whenAnswered(session.asyncCall(inhibit), [this](const QDBusMessage &reply) {
+                FScreenSaverCookie = reply.arguments().value(0).toUInt();
+            });
+        }
+    }
+
+    void release()
+    {
+        FWanted = false;
+        FSleepBlock = QDBusUnixFileDescriptor();
+        if (FScreenSaverCookie) {
+            QDBusMessage uninhibit = QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath,
+                                                                    ScreenSaverService, QStringLiteral("UnInhibit"));
+            uninhibit << *FScreenSaverCookie;
+            QDBusConnection::sessionBus().send(uninhibit);
+            FScreenSaverCookie.reset();
+        }
+    }
+
+private:
+    template <typename Keep>
+    void whenAnswered(const QDBusPendingCall &call, Keep keep)
+    {
+        auto *watcher = new QDBusPendingCallWatcher(call, this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, keep](QDBusPendingCallWatcher *answered) {
+            answered->deleteLater();
+            if (answered->isError())
+                return;
+            keep(answered->reply());
+            if (!FWanted)
+                release();
+        });
+    }
+
+    bool FWanted = false;
+    QDBusUnixFileDescriptor FSleepBlock;
+    std::optional<uint> FScreenSaverCookie;
+};
+
+SystemScreenWake::SystemScreenWake()
+    : FHold(std::make_unique<AwakeHold>())
+{
+}
+
+SystemScreenWake::~SystemScreenWake() = default;
+
+void SystemScreenWake::keepAwake()
+{
+    FHold->request();
+}
+
+void SystemScreenWake::allowSleep()
+{
+    FHold->release();
+}
 
 void SystemScreenWake::wake()
 {

@@ -13,3 +13,20 @@ void SystemScreenWake::wake()
     input.mi.dwFlags = MOUSEEVENTF_MOVE;
     SendInput(1, &input, sizeof(input));
 }
+
+class SystemScreenWake::AwakeHold
+{
+};
+
+SystemScreenWake::SystemScreenWake() = default;
+SystemScreenWake::~SystemScreenWake() = default;
+
+void SystemScreenWake::keepAwake()
+{
+    SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED);
+}
+
+void SystemScreenWake::allowSleep()
+{
+    SetThreadExecutionState(ES_CONTINUOUS);
+}

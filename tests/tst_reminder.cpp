@@ -86,24 +86,31 @@ void ReminderTest::showsTheWindowAsDesigned()
 
 void ReminderTest::ringsUntilTheButtonHasTheFocus_data()
 {
-    QTest::addColumn<bool>("byClick");
-    QTest::newRow("click") << true;
-    QTest::newRow("keyboard") << false;
+    QTest::addColumn<QString>("dismissal");
+    QTest::newRow("click") << "click";
+    // What Alt+W does: a click that leaves the focus where it was.
+    QTest::newRow("click without the focus, as by Alt+W") << "accelerator";
+    QTest::newRow("keyboard") << "tab";
 }
 
 void ReminderTest::ringsUntilTheButtonHasTheFocus()
 {
-    QFETCH(bool, byClick);
+    QFETCH(QString, dismissal);
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     QString shownText;
+    bool keptAwakeWhileRinging = false;
     int waitsInThirdPass = 0;
     app.fakes.clock.duringWait = [&] {
         if (!Form2->isVisible() || passes(app.fakes.speaker) < 3 || waitsInThirdPass++ != 3)
             return;
         shownText = Form2->Memo1->toPlainText();
-        if (byClick) {
+        keptAwakeWhileRinging = app.fakes.screen.keptAwake;
+        if (dismissal == QLatin1String("click")) {
             QTest::mouseClick(Form2->Zamknijbtn, Qt::LeftButton);
+        } else if (dismissal == QLatin1String("accelerator")) {
+            Form2->Memo1->setFocus();
+            Form2->Zamknijbtn->click();
         } else {
             Form2->Memo1->setFocus();
             QTest::keyClick(Form2->Memo1, Qt::Key_Tab);
@@ -112,6 +119,10 @@ void ReminderTest::ringsUntilTheButtonHasTheFocus()
     fireMessageAlarm(app, QStringLiteral("Spotkanie o 15:00"));
     QCOMPARE(shownText, QStringLiteral("Spotkanie o 15:00"));
     QCOMPARE(passes(app.fakes.speaker), 3);
+    // Awake from the alarm's second to its end, and no longer.
+    QVERIFY(keptAwakeWhileRinging);
+    QVERIFY(!app.fakes.screen.keptAwake);
+    QCOMPARE(app.fakes.screen.awakeHolds, 1);
     QVERIFY(!app.form1->Timer1->isEnabled());
     QVERIFY(!app.form1->isVisible());
     // Each pass: the melody's notes and the rest, dismissal at the end of the third.

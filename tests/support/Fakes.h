@@ -54,7 +54,15 @@ class FakeScreenWake final : public ScreenWake
 {
 public:
     int wakes = 0;
+    bool keptAwake = false;
+    int awakeHolds = 0;
     void wake() override { ++wakes; }
+    void keepAwake() override
+    {
+        keptAwake = true;
+        ++awakeHolds;
+    }
+    void allowSleep() override { keptAwake = false; }
 };
 
 // Port and beep traffic as the tone output produced it, in order.
