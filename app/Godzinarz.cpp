@@ -12,6 +12,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/SpeakerHardware.h"
 #include "platform/TickTimer.h"
+#include "platform/WakeAlarm.h"
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
@@ -103,7 +104,8 @@ int runProgram(int argc, char *argv[])
     SystemShellOpen shell;
     SystemScreenWake screen;
     const std::unique_ptr<SpeakerHardware> speaker = openSystemSpeaker();
-    const Platform platform{clock, shell, screen, *speaker};
+    SystemWakeAlarm wakeAlarm;
+    const Platform platform{clock, shell, screen, *speaker, wakeAlarm};
 
     const auto mainWindow = std::make_unique<TForm1>(platform);
     Form1 = mainWindow.get();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AlarmWatch.h"
 
+#include <QTimeZone>
+
 namespace {
 
 constexpr qint64 SecondsPerDay = 86400;
@@ -41,4 +43,18 @@ bool AlarmWatch::alarmSecondInSpan(const QDateTime &from, const QDateTime &to, c
     if (next <= first)
         next += SecondsPerDay;
     return next <= last;
+}
+
+QDateTime AlarmWatch::nextAlarmSecond(const QDateTime &now, const QTime &alarm)
+{
+    const QTime second(alarm.hour(), alarm.minute(), alarm.second());
+    const QTime nowSecond(now.time().hour(), now.time().minute(), now.time().second());
+    const QDate day = second >= nowSecond ? now.date() : now.date().addDays(1);
+    const QTimeZone zone = now.timeZone();
+    const QDateTime wanted(day, second, zone);
+    if (wanted.isValid() && wanted.time() == second)
+        return wanted;
+    // A change to daylight saving skips it: the wall clock jumps over it,
+    // and the watch fires at the jump.
+    return zone.nextTransition(day.startOfDay(zone)).atUtc;
 }

@@ -23,6 +23,11 @@ public:
     // that went back gives an empty span.
     static bool alarmSecondInSpan(const QDateTime &from, const QDateTime &to, const QTime &alarm);
 
+    // The alarm's next second on the wall clock: today's if it is still to
+    // come or is now's, else tomorrow's. Where a daylight-saving change
+    // skips it, the moment of the change.
+    static QDateTime nextAlarmSecond(const QDateTime &now, const QTime &alarm);
+
 private:
     QDateTime FWatchedSince;
     bool FFired = false;

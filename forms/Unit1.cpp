@@ -8,6 +8,7 @@
 #include "platform/ScreenWake.h"
 #include "platform/ShellOpen.h"
 #include "platform/TickTimer.h"
+#include "platform/WakeAlarm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -146,6 +147,11 @@ TForm1::TForm1(const Platform &platform)
 
     Timer1 = new TickTimer(FPlatform.clock, this);
     connect(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
+    // A new time in the window counts without OK; so it does for the wake-up.
+    connect(TimePicker, &QTimeEdit::timeChanged, this, [this] {
+        if (Timer1->isEnabled())
+            aimWakeAlarm();
+    });
     setTabOrder();
 
     FormCreate();
@@ -437,6 +443,12 @@ void TForm1::startWatch(int intervalMs)
     FWatch.arm(FPlatform.clock.localNow());
     Timer1->setInterval(intervalMs);
     Timer1->setEnabled(true);
+    aimWakeAlarm();
+}
+
+void TForm1::aimWakeAlarm()
+{
+    FPlatform.wakeAlarm.wakeAt(AlarmWatch::nextAlarmSecond(FPlatform.clock.localNow(), TimePicker->time()));
 }
 
 void TForm1::Timer1Timer()
@@ -446,6 +458,7 @@ void TForm1::Timer1Timer()
     // fire again.
     if (!FWatch.due(FPlatform.clock.localNow(), TimePicker->time()))
         return;
+    FPlatform.wakeAlarm.withdraw();
     WakeScreen();
     if (RadioButton1->isChecked()) {
         ExecuteFile(Edit1->text());

@@ -78,6 +78,7 @@ private:
     void keepTabStopOnCheckedMode();
     void placeOnDesktop();
     void startWatch(int intervalMs);
+    void aimWakeAlarm();
 
     Platform FPlatform;
     AlarmWatch FWatch;

@@ -5,6 +5,7 @@ class Clock;
 class ScreenWake;
 class ShellOpen;
 class SpeakerHardware;
+class WakeAlarm;
 
 // The operating-system services the windows use, handed to them at start-up
 // so that tests can put fakes in their place.
@@ -14,4 +15,5 @@ struct Platform
     ShellOpen &shell;
     ScreenWake &screen;
     SpeakerHardware &speaker;
+    WakeAlarm &wakeAlarm;
 };

@@ -2,6 +2,7 @@
 #include "forms/AlarmWatch.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 class AlarmWatchTest : public QObject
 {
@@ -12,6 +13,8 @@ private slots:
     void alarmSecondInSpan();
     void firesOnceFromTheArmingSecondOn_data();
     void firesOnceFromTheArmingSecondOn();
+    void nextAlarmSecond_data();
+    void nextAlarmSecond();
 };
 
 void AlarmWatchTest::alarmSecondInSpan_data()
@@ -87,6 +90,35 @@ void AlarmWatchTest::firesOnceFromTheArmingSecondOn()
         if (watch.due(QDateTime(day, ticks[i]), alarm))
             fired.append(i);
     QCOMPARE(fired, firingTick < 0 ? QList<int>{} : QList<int>{firingTick});
+}
+
+void AlarmWatchTest::nextAlarmSecond_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QTime>("alarm");
+    QTest::addColumn<QDateTime>("next");
+    const QTimeZone warsaw("Europe/Warsaw");
+    const auto at = [&warsaw](int month, int day, int h, int m, int s, int ms = 0) {
+        return QDateTime(QDate(2026, month, day), QTime(h, m, s, ms), warsaw);
+    };
+    QTest::newRow("later today") << at(12, 15, 11, 59, 50) << QTime(12, 0, 0) << at(12, 15, 12, 0, 0);
+    QTest::newRow("now's own second, its milliseconds ignored")
+        << at(12, 15, 12, 0, 0, 400) << QTime(12, 0, 0, 999) << at(12, 15, 12, 0, 0);
+    QTest::newRow("passed today, so tomorrow") << at(12, 15, 12, 0, 1) << QTime(12, 0, 0) << at(12, 16, 12, 0, 0);
+    QTest::newRow("over the year's end") << at(12, 31, 23, 0, 0) << QTime(0, 0, 5)
+                                         << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 5), warsaw);
+    // 02:00 to 03:00 does not exist on the day clocks go forward.
+    QTest::newRow("skipped by daylight saving, so at the jump")
+        << at(3, 29, 1, 0, 0) << QTime(2, 30, 0) << at(3, 29, 3, 0, 0);
+}
+
+void AlarmWatchTest::nextAlarmSecond()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QTime, alarm);
+    QFETCH(QDateTime, next);
+    const QDateTime found = AlarmWatch::nextAlarmSecond(now, alarm);
+    QCOMPARE(found.toUTC(), next.toUTC());
 }
 
 QTEST_MAIN(AlarmWatchTest)

@@ -282,10 +282,19 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     if (messageMode)
         form->RadioButton2->click();
     (messageMode ? form->Edit2 : form->Edit1)->setText(text);
+    form->TimePicker->setTime(QTime(18, 30, 0));
+    QVERIFY(app.fakes.wakeAlarm.asked.isEmpty());
     form->OKbtn->click();
     QVERIFY(form->isMinimized());
     QVERIFY(form->Timer1->isEnabled());
     QCOMPARE(form->Timer1->interval(), interval);
+    // The computer is asked to wake for the alarm, and again when its time
+    // changes in the window, OK or not.
+    const QDate today = app.fakes.clock.now.date();
+    form->TimePicker->setTime(QTime(7, 15, 0));
+    QCOMPARE(app.fakes.wakeAlarm.asked, (QList<QDateTime>{QDateTime(today, QTime(18, 30, 0)),
+                                                          QDateTime(today.addDays(1), QTime(7, 15, 0))}));
+    QVERIFY(app.fakes.wakeAlarm.armed);
 }
 
 namespace {
@@ -318,6 +327,7 @@ void MainWindowTest::tickFiresInFileModeOnlyOnce()
                        {QTime(11, 59, 59, 5), QTime(12, 0, 0, 5), QTime(12, 0, 0, 805), QTime(12, 0, 1, 5)});
     QCOMPARE(app.fakes.shell.opened, QStringList{document});
     QCOMPARE(app.fakes.screen.wakes, 1);
+    QVERIFY(!app.fakes.wakeAlarm.armed);
     QVERIFY(!app.form1->Timer1->isEnabled());
     QVERIFY(!app.form1->isVisible());
 }

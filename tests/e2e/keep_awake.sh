@@ -43,11 +43,14 @@ type_alarm_time 4 > /dev/null
 click_message_mode
 click_ok
 sleep 1.5
-[ "$(inhibitors)" = "(@a(ssssuu) [],)" ] || fail "kept awake while only armed: $(inhibitors)"
+# Armed, only the block on sleep that stands in for a wake-up (no service
+# manager here): the screen may still blank, and the machine idle.
+! inhibitors | grep -qF "sleep:idle" || fail "kept awake while only armed: $(inhibitors)"
 reminder=$(wait_for_window "^Przypominam$" 8)
 sleep 1
 echo "ringing: $(inhibitors)"
 inhibitors | grep -qF "('sleep:idle', 'Godzinarz', 'Dzwoni alarm', 'block'" || fail "no sleep block while ringing"
+inhibitors | grep -qF "'Alarm o " && fail "the armed alarm's block outlived its second"
 saver_calls | grep -qF "'Inhibit', [<'Godzinarz'>, <'Dzwoni alarm'>]" || fail "the screensaver was not inhibited: $(saver_calls)"
 dismiss "$reminder" click
 sleep 0.5

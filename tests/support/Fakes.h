@@ -6,6 +6,7 @@
 #include "platform/ScreenWake.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpeakerHardware.h"
+#include "platform/WakeAlarm.h"
 #include "platform/speaker/SpeakerDevice.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,20 @@ public:
         ++awakeHolds;
     }
     void allowSleep() override { keptAwake = false; }
+};
+
+class FakeWakeAlarm final : public WakeAlarm
+{
+public:
+    // Each second the computer was asked to wake at, in order.
+    QList<QDateTime> asked;
+    bool armed = false;
+    void wakeAt(const QDateTime &second) override
+    {
+        asked.append(second);
+        armed = true;
+    }
+    void withdraw() override { armed = false; }
 };
 
 // Port and beep traffic as the tone output produced it, in order.
@@ -160,5 +175,6 @@ struct FakePlatform
     FakeShell shell;
     FakeScreenWake screen;
     RecordingSpeaker speaker;
-    Platform platform{clock, shell, screen, speaker};
+    FakeWakeAlarm wakeAlarm;
+    Platform platform{clock, shell, screen, speaker, wakeAlarm};
 };

@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WakeAlarm.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
+#include <QObject>
+
+#include <unistd.h>
+
+namespace {
+
+struct UnitProperty
+{
+    QString name;
+    QDBusVariant value;
+};
+using UnitProperties = QList<UnitProperty>;
+
+struct AuxiliaryUnit
+{
+    QString name;
+    UnitProperties properties;
+};
+
+struct ExecCommand
+{
+    QString path;
+    QStringList arguments;
+    bool ignoreFailure;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(UnitProperty)
+Q_DECLARE_METATYPE(AuxiliaryUnit)
+Q_DECLARE_METATYPE(ExecCommand)
+
+namespace {
+
+QDBusArgument &operator<<(QDBusArgument &out, const UnitProperty &property)
+{
+    out.beginStructure();
+    out << property.name << property.value;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &in, UnitProperty &property)
+{
+    in.beginStructure();
+    in >> property.name >> property.value;
+    in.endStructure();
+    return in;
+}
+
+QDBusArgument &operator<<(QDBusArgument &out, const AuxiliaryUnit &unit)
+{
+    out.beginStructure();
+    out << unit.name << unit.properties;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &in, AuxiliaryUnit &unit)
+{
+    in.beginStructure();
+    in >> unit.name >> unit.properties;
+    in.endStructure();
+    return in;
+}
+
+QDBusArgument &operator<<(QDBusArgument &out, const ExecCommand &command)
+{
+    out.beginStructure();
+    out << command.path << command.arguments << command.ignoreFailure;
+    out.endStructure();
+    return out;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &in, ExecCommand &command)
+{
+    in.beginStructure();
+    in >> command.path >> command.arguments >> command.ignoreFailure;
+    in.endStructure();
+    return in;
+}
+
+const QString Systemd = QStringLiteral("org.freedesktop.systemd1");
+const QString SystemdPath = QStringLiteral("/org/freedesktop/systemd1");
+const QString SystemdManager = QStringLiteral("org.freedesktop.systemd1.Manager");
+
+// From this version the user's service manager holds the right to set the
+// machine's wake-up alarm (CAP_WAKE_ALARM); before it, its timers with
+// WakeSystem fail to start ("Operation not permitted") and wake nothing.
+constexpr int FirstSystemdThatWakesForUsers = 254;
+
+// The timer elapses within this much of the alarm's second; systemd's
+// default of a minute, or even a second, would let the machine sleep
+// through the second the alarm is for.
+constexpr quint64 TimerAccuracyMicroseconds = 1000;
+
+QDBusVariant variant(const QVariant &value)
+{
+    return QDBusVariant(value);
+}
+
+// A timer of the user's service manager that wakes the computer at the
+// second, and the unit it starts then, which does nothing: the program
+// itself rings. Where the program is killed, the timer still wakes the
+// computer once, harmlessly.
+QDBusMessage transientWakeTimer(const QString &name, const QDateTime &second)
+{
+    const QString calendar = second.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" UTC");
+    const QString description = QStringLiteral("Godzinarz: budzenie komputera na alarm o ")
+                                + second.toString(QStringLiteral("HH:mm:ss"));
+    const UnitProperties timer{
+        {QStringLiteral("Description"), variant(description)},
+        {QStringLiteral("OnCalendar"), variant(calendar)},
+        {QStringLiteral("WakeSystem"), variant(true)},
+        {QStringLiteral("AccuracyUSec"), variant(QVariant::fromValue(quint64(TimerAccuracyMicroseconds)))},
+        {QStringLiteral("RemainAfterElapse"), variant(false)},
+    };
+    const QList<ExecCommand> nothing{{QStringLiteral("/bin/true"), {QStringLiteral("/bin/true")}, false}};
+    const QList<AuxiliaryUnit> service{{name + QStringLiteral(".service"),
+                                        {{QStringLiteral("Description"), variant(description)},
+                                         {QStringLiteral("ExecStart"), variant(QVariant::fromValue(nothing))}}}};
+    QDBusMessage start = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
+                                                        QStringLiteral("StartTransientUnit"));
+    start << name + QStringLiteral(".timer") << QStringLiteral("replace") << QVariant::fromValue(timer)
+          << QVariant::fromValue(service);
+    return start;
+}
+
+int majorVersion(const QString &version)
+{
+    // "252.36-1~deb12u1", "257.9-1~deb13u1"
+    return version.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('-'), 0, 0).toInt();
+}
+
+} // namespace
+
+// The route is chosen at each arming: the user's service manager where it
+// can wake the machine, else logind's block on sleep, held while the alarm
+// waits. Answers arrive later; one for an arming since replaced is dropped.
+class SystemWakeAlarm::Route : public QObject
+{
+public:
+    Route()
+    {
+        qDBusRegisterMetaType<UnitProperty>();
+        qDBusRegisterMetaType<UnitProperties>();
+        qDBusRegisterMetaType<AuxiliaryUnit>();
+        qDBusRegisterMetaType<QList<AuxiliaryUnit>>();
+        qDBusRegisterMetaType<ExecCommand>();
+        qDBusRegisterMetaType<QList<ExecCommand>>();
+    }
+
+    void wakeAt(const QDateTime &second)
+    {
+        withdraw(QDBus::NoBlock);
+        const QDBusConnection session = QDBusConnection::sessionBus();
+        if (!session.isConnected()) {
+            blockSleep(second);
+            return;
+        }
+        QDBusMessage version = QDBusMessage::createMethodCall(
+            Systemd, SystemdPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        version << SystemdManager << QStringLiteral("Version");
+        whenAnswered(session.asyncCall(version), [this, second](const QDBusMessage &reply) {
+            const QString manager = reply.type() == QDBusMessage::ReplyMessage
+                                        ? reply.arguments().value(0).value<QDBusVariant>().variant().toString()
+                                        : QString();
+            if (majorVersion(manager) >= FirstSystemdThatWakesForUsers)
+                startTimer(second);
+            else
+                blockSleep(second);
+        });
+    }
+
+    void withdraw(QDBus::CallMode mode)
+    {
+        ++FArming;
+        FSleepBlock = QDBusUnixFileDescriptor();
+        if (FTimer.isEmpty())
+            return;
+        QDBusMessage stop = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
+                                                           QStringLiteral("StopUnit"));
+        stop << FTimer << QStringLiteral("replace");
+        // At the end of the program the request must leave before it does.
+        constexpr int DeliveryTimeoutMs = 250;
+        QDBusConnection::sessionBus().call(stop, mode, DeliveryTimeoutMs);
+        FTimer.clear();
+    }
+
+private:
+    void startTimer(const QDateTime &second)
+    {
+        const QString name = QStringLiteral("godzinarz-wake-%1-%2").arg(getpid()).arg(FArming);
+        FTimer = name + QStringLiteral(".timer");
+        whenAnswered(QDBusConnection::sessionBus().asyncCall(transientWakeTimer(name, second)),
+                     [this, second](const QDBusMessage &reply) {
+                         if (reply.type() != QDBusMessage::ReplyMessage) {
+                             FTimer.clear();
+                             blockSleep(second);
+                         }
+                     });
+    }
+
+    void blockSleep(const QDateTime &second)
+    {
+        const QDBusConnection system = QDBusConnection::systemBus();
+        if (!system.isConnected())
+            return;
+        QDBusMessage inhibit = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
+        // Desktops show the reason to the one who tries to suspend.
+        inhibit << QStringLiteral("sleep") << QStringLiteral("Godzinarz")
+                << QStringLiteral("Alarm o ") + second.toString(QStringLiteral("HH:mm:ss")) << QStringLiteral("block");
+        whenAnswered(system.asyncCall(inhibit), [this](const QDBusMessage &reply) {
+            FSleepBlock = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
+        });
+    }
+
+    // Runs answered with the reply, unless the arming it was for is over.
+    template <typename Answered>
+    void whenAnswered(const QDBusPendingCall &call, Answered answered)
+    {
+        auto *watcher = new QDBusPendingCallWatcher(call, this);
+        const quint64 arming = FArming;
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this, arming, answered](QDBusPendingCallWatcher *finished) {
+                    finished->deleteLater();
+                    if (arming == FArming)
+                        answered(finished->reply());
+                });
+    }
+
+    quint64 FArming = 0;
+    QString FTimer;
+    QDBusUnixFileDescriptor FSleepBlock;
+};
+
+SystemWakeAlarm::SystemWakeAlarm()
+    : FRoute(std::make_unique<Route>())
+{
+}
+
+SystemWakeAlarm::~SystemWakeAlarm()
+{
+    FRoute->withdraw(QDBus::Block);
+}
+
+void SystemWakeAlarm::wakeAt(const QDateTime &second)
+{
+    FRoute->wakeAt(second);
+}
+
+void SystemWakeAlarm::withdraw()
+{
+    FRoute->withdraw(QDBus::NoBlock);
+}

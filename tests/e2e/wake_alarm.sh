@@ -1,0 +1,71 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Armed for an hour before now (so tomorrow), the program asks the user's
+# service manager for a timer that wakes the computer at the alarm's second
+# where that manager may wake it (systemd 254 on), and otherwise holds
+# logind's block on sleep, "Alarm o HH:MM:SS", while it waits. Either is given
+# back when the program ends. systemd and logind are python-dbusmock's
+# stand-ins on private buses; the manager's version says which route holds.
+source "$(dirname "$0")/lib.sh"
+route="${1:?timer or inhibitor}"
+MOCK=(/usr/bin/python3 -m dbusmock)
+start_x
+private_bus() { # prints the address of a new bus of its own
+  dbus-daemon --session --fork --print-address=1 --print-pid=3 3>>"$WORK/bus.pids"
+}
+DBUS_SESSION_BUS_ADDRESS=$(private_bus)
+DBUS_SYSTEM_BUS_ADDRESS=$(private_bus)
+export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
+PIDS+=($(cat "$WORK/bus.pids"))
+"${MOCK[@]}" --system --template logind >"$WORK/logind.log" 2>&1 &
+PIDS+=($!)
+"${MOCK[@]}" --session --template systemd >"$WORK/systemd.log" 2>&1 &
+PIDS+=($!)
+manager() { # METHOD ARGS...
+  gdbus call --session -d org.freedesktop.systemd1 -o /org/freedesktop/systemd1 -m "$@"
+}
+inhibitors() {
+  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
+    -m org.freedesktop.login1.Manager.ListInhibitors
+}
+for _ in $(seq 100); do
+  manager org.freedesktop.DBus.Mock.ClearCalls >/dev/null 2>&1 && inhibitors >/dev/null 2>&1 && break
+  sleep 0.1
+done
+case "$route" in
+  timer) version="257.9-1~deb13u1" ;;
+  inhibitor) version="252.36-1~deb12u1" ;;
+esac
+manager org.freedesktop.DBus.Properties.Set org.freedesktop.systemd1.Manager Version "<'$version'>" >/dev/null
+
+start_program
+alarm=$(date -d '-1 hour' +%H:%M:%S)
+type_text "${alarm//:/}"
+type_file_path /bin/true
+click_ok
+sleep 1.5
+calls=$(manager org.freedesktop.DBus.Mock.GetCalls)
+if [ "$route" = timer ]; then
+  calendar=$(date -u -d "tomorrow $alarm" '+%Y-%m-%d %H:%M:%S UTC')
+  echo "$calls" | grep -F "'StartTransientUnit'" | grep -F "'OnCalendar', <'$calendar'>" \
+    | grep -F "'WakeSystem', <true>" | grep -qF "'ExecStart'" \
+    || fail "no timer waking the computer at $calendar: $calls"
+  timer=$(echo "$calls" | grep -oE "godzinarz-wake-[0-9]+-[0-9]+\.timer" | head -1)
+  echo "asked for $timer at $calendar"
+  [ "$(inhibitors)" = "(@a(ssssuu) [],)" ] || fail "sleep blocked although the timer wakes: $(inhibitors)"
+else
+  echo "while armed: $(inhibitors)"
+  inhibitors | grep -qF "('sleep', 'Godzinarz', 'Alarm o $alarm', 'block'" || fail "sleep not blocked while armed"
+  echo "$calls" | grep -qF "StartTransientUnit" && fail "a timer that cannot wake was asked for"
+fi
+
+kill -TERM "$PROGRAM"
+wait "$PROGRAM" || true
+sleep 0.3
+if [ "$route" = timer ]; then
+  manager org.freedesktop.DBus.Mock.GetCalls | grep -F "'StopUnit'" | grep -qF "'$timer'" \
+    || fail "the timer was not withdrawn: $(manager org.freedesktop.DBus.Mock.GetCalls)"
+else
+  [ "$(inhibitors)" = "(@a(ssssuu) [],)" ] || fail "sleep still blocked after the program ended: $(inhibitors)"
+fi
+echo PASS
