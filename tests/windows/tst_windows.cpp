@@ -82,6 +82,18 @@ void testScreenWake()
     returned("waking the screen (Wine has no screen saver to end)");
 }
 
+// The thread's execution state is the one to read back: each call returns
+// the state it replaces.
+void testKeepAwake()
+{
+    constexpr EXECUTION_STATE Awake = ES_CONTINUOUS | ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED;
+    SystemScreenWake screen;
+    screen.keepAwake();
+    expect(SetThreadExecutionState(Awake) == Awake, "the computer and its display are kept awake while ringing");
+    screen.allowSleep();
+    expect(SetThreadExecutionState(ES_CONTINUOUS) == ES_CONTINUOUS, "sleep is allowed again after the alarm");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -93,5 +105,6 @@ int main(int argc, char *argv[])
     testShellOpen(fs::absolute(argv[1]));
     testSpeaker();
     testScreenWake();
+    testKeepAwake();
     return failures == 0 ? 0 : 1;
 }
