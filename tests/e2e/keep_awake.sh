@@ -5,21 +5,11 @@
 # both are given back when the alarm is turned off. logind and the
 # screensaver are python-dbusmock's stand-ins on private buses.
 source "$(dirname "$0")/message_mode_lib.sh"
-MOCK=(/usr/bin/python3 -m dbusmock)
 start_x
-private_bus() { # prints the address of a new bus of its own
-  dbus-daemon --session --fork --print-address=1 --print-pid=3 3>>"$WORK/bus.pids"
-}
-DBUS_SESSION_BUS_ADDRESS=$(private_bus)
-DBUS_SYSTEM_BUS_ADDRESS=$(private_bus)
-export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
-PIDS+=($(cat "$WORK/bus.pids"))
-
-"${MOCK[@]}" --system --template logind >"$WORK/logind.log" 2>&1 &
-PIDS+=($!)
+start_private_buses
+start_mock --system --template logind
 saver=(org.freedesktop.ScreenSaver /org/freedesktop/ScreenSaver org.freedesktop.ScreenSaver)
-"${MOCK[@]}" "${saver[@]}" >"$WORK/saver.log" 2>&1 &
-PIDS+=($!)
+start_mock "${saver[@]}"
 saver_call() { # METHOD ARGS...
   gdbus call --session -d "${saver[0]}" -o "${saver[1]}" -m "$@"
 }
@@ -32,10 +22,6 @@ saver_call org.freedesktop.DBus.Mock.AddMethod "${saver[2]}" Inhibit ss u "ret =
 saver_call org.freedesktop.DBus.Mock.AddMethod "${saver[2]}" UnInhibit u "" "" >/dev/null
 saver_call org.freedesktop.DBus.Mock.AddMethod "${saver[2]}" SimulateUserActivity "" "" "" >/dev/null
 
-inhibitors() {
-  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
-    -m org.freedesktop.login1.Manager.ListInhibitors
-}
 saver_calls() { saver_call org.freedesktop.DBus.Mock.GetCalls; }
 
 point_at_later_sound_server; launch_without_console; start_program
@@ -55,6 +41,6 @@ saver_calls | grep -qF "'Inhibit', [<'Godzinarz'>, <'Dzwoni alarm'>]" || fail "t
 dismiss "$reminder" click
 sleep 0.5
 echo "after the alarm: $(inhibitors)"
-[ "$(inhibitors)" = "(@a(ssssuu) [],)" ] || fail "still kept awake after the alarm: $(inhibitors)"
+[ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "still kept awake after the alarm: $(inhibitors)"
 saver_calls | grep -qF "'UnInhibit', [<uint32 7>]" || fail "the screensaver inhibition was not given back: $(saver_calls)"
 echo PASS

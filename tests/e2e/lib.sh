@@ -75,6 +75,28 @@ start_sound() {
   fail "the sound server did not start"
 }
 
+# A session bus and a system bus of the test's own, where python-dbusmock's
+# stand-ins for system services (logind, systemd, the screensaver) answer.
+start_private_buses() {
+  local bus
+  for bus in DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS; do
+    export "$bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/bus.pid")"
+    PIDS+=($(cat "$WORK/bus.pid"))
+  done
+}
+
+start_mock() { # python-dbusmock's ARGUMENTS
+  /usr/bin/python3 -m dbusmock "$@" >>"$WORK/mocks.log" 2>&1 &
+  PIDS+=($!)
+}
+
+# What logind's stand-in holds: gdbus's text of ListInhibitors.
+NO_INHIBITORS="(@a(ssssuu) [],)"
+inhibitors() {
+  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
+    -m org.freedesktop.login1.Manager.ListInhibitors
+}
+
 start_program() { # [SECONDS to wait for the main window]
   "$GODZINARZ" >"$WORK/program.log" 2>&1 &
   PROGRAM=$!

@@ -8,25 +8,12 @@
 # stand-ins on private buses; the manager's version says which route holds.
 source "$(dirname "$0")/lib.sh"
 route="${1:?timer or inhibitor}"
-MOCK=(/usr/bin/python3 -m dbusmock)
 start_x
-private_bus() { # prints the address of a new bus of its own
-  dbus-daemon --session --fork --print-address=1 --print-pid=3 3>>"$WORK/bus.pids"
-}
-DBUS_SESSION_BUS_ADDRESS=$(private_bus)
-DBUS_SYSTEM_BUS_ADDRESS=$(private_bus)
-export DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS
-PIDS+=($(cat "$WORK/bus.pids"))
-"${MOCK[@]}" --system --template logind >"$WORK/logind.log" 2>&1 &
-PIDS+=($!)
-"${MOCK[@]}" --session --template systemd >"$WORK/systemd.log" 2>&1 &
-PIDS+=($!)
+start_private_buses
+start_mock --system --template logind
+start_mock --session --template systemd
 manager() { # METHOD ARGS...
   gdbus call --session -d org.freedesktop.systemd1 -o /org/freedesktop/systemd1 -m "$@"
-}
-inhibitors() {
-  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 \
-    -m org.freedesktop.login1.Manager.ListInhibitors
 }
 for _ in $(seq 100); do
   manager org.freedesktop.DBus.Mock.ClearCalls >/dev/null 2>&1 && inhibitors >/dev/null 2>&1 && break
@@ -52,7 +39,7 @@ if [ "$route" = timer ]; then
     || fail "no timer waking the computer at $calendar: $calls"
   timer=$(echo "$calls" | grep -oE "godzinarz-wake-[0-9]+-[0-9]+\.timer" | head -1)
   echo "asked for $timer at $calendar"
-  [ "$(inhibitors)" = "(@a(ssssuu) [],)" ] || fail "sleep blocked although the timer wakes: $(inhibitors)"
+  [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep blocked although the timer wakes: $(inhibitors)"
 else
   echo "while armed: $(inhibitors)"
   inhibitors | grep -qF "('sleep', 'Godzinarz', 'Alarm o $alarm', 'block'" || fail "sleep not blocked while armed"
@@ -66,6 +53,6 @@ if [ "$route" = timer ]; then
   manager org.freedesktop.DBus.Mock.GetCalls | grep -F "'StopUnit'" | grep -qF "'$timer'" \
     || fail "the timer was not withdrawn: $(manager org.freedesktop.DBus.Mock.GetCalls)"
 else
-  [ "$(inhibitors)" = "(@a(ssssuu) [],)" ] || fail "sleep still blocked after the program ended: $(inhibitors)"
+  [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep still blocked after the program ended: $(inhibitors)"
 fi
 echo PASS
