@@ -12,7 +12,6 @@ cleanup() {
   # None of them may outlive the test into the next one.
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   [ -n "${PULSE_SERVER:-}" ] && pactl exit 2>/dev/null || true
-  [ -n "${KEEP_WORK:-}" ] && cp -r "$WORK" "$KEEP_WORK"
   rm -rf --one-file-system "$WORK"
 }
 trap cleanup EXIT

@@ -4,7 +4,8 @@
 # the main window at the right edge; the help at the top right, closed by
 # Escape; a program run at its second; a missing file reported as it is
 # chosen; the reminder above the others, ended by "Wyłącz alarm" and by its
-# accelerator Alt+W. Skipped (status 77) on a machine
+# accelerator Alt+W; the computer asked to wake for the alarm and kept awake
+# while it rings. Skipped (status 77) on a machine
 # without Qt for Windows built, which takes an hour: scripts/build-windows-qt.sh.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -71,7 +72,8 @@ echo "a missing file gave \"Komunikat˙\" at arming"
 
 # Wine's Beep makes no sound and returns at once; its relay trace shows each
 # call with its frequency and length.
-wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d 'kernel32.Beep' /f > /dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
+  /d 'kernel32.Beep;kernel32.SetThreadExecutionState;kernelbase.SetWaitableTimer;kernel32.CreateWaitableTimerW' /f > /dev/null 2>&1
 WINEDEBUG=+timestamp,+relay start_program 60
 type_alarm_time 3 > /dev/null
 xdotool key shift+Tab Down alt+o
@@ -94,6 +96,25 @@ if min(gaps) < 0.99:
     sys.exit(f"FAIL: passes {gaps} s apart")
 print(f"{len(passes)} passes of Beep(932, 100) Beep(988, 100) Beep(1046, 100), "
       f"{min(gaps):.3f}-{max(gaps):.3f} s apart")
+PY
+# Armed, a waitable timer set to resume the computer; ringing, the system
+# and display required until the alarm is turned off.
+python3 - "$WORK/program.log" <<'PY'
+import re, sys
+calls = re.findall(r"^\d+\.\d+:\w+:Call \w+\.(SetWaitableTimer|SetThreadExecutionState|Beep)\(([^)]*)\)",
+                   open(sys.argv[1]).read(), re.M)
+order = [(name, args.split(",")) for name, args in calls]
+def first(name, test=lambda args: True):
+    return next((i for i, (n, args) in enumerate(order) if n == name and test(args)), None)
+beeps = [i for i, (n, _) in enumerate(order) if n == "Beep"]
+wake = first("SetWaitableTimer", lambda args: int(args[5], 16) == 1)
+awake = first("SetThreadExecutionState", lambda args: int(args[0], 16) == 0x80000003)
+released = first("SetThreadExecutionState", lambda args: int(args[0], 16) == 0x80000000)
+if wake is None or wake > beeps[0]:
+    sys.exit(f"FAIL: no waitable timer set to resume before the alarm: {order}")
+if awake is None or awake > beeps[0] or released is None or released < beeps[-1]:
+    sys.exit(f"FAIL: not kept awake from the first note to the end: {order}")
+print("armed: a waitable timer that resumes the computer; ringing: system and display required until the end")
 PY
 
 # The button's accelerator ends the alarm as a click does, the focus left
