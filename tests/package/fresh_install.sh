@@ -1,12 +1,12 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package on a fresh Debian 12: its desktop entry and AppStream
-# data validate, and lintian finds no error or warning; it installs into a
-# bare system with only its run-time libraries (no -dev package); the
-# program starts from the menu entry's command and ends on "Koniec", and an
-# alarm in message mode finds the sound module and plays on the sound server;
-# purging it removes every file it brought and leaves the package system
-# sound.
+# data validate, lintian finds nothing to say, and it is packed the same
+# twice; it installs into a bare system with only its run-time libraries
+# (no -dev package); the program starts from the menu entry's command and
+# ends on "Koniec", and an alarm in message mode finds the sound module and
+# plays on the sound server; purging it removes every file it brought and
+# leaves the package system sound.
 BUILD="${1:?the build directory}"
 export GODZINARZ="$BUILD/godzinarz"
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -24,11 +24,15 @@ in_root() { chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
 
 cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/package" >/dev/null
 package=$(ls "$WORK"/package/godzinarz_*.deb)
+# Packed again a moment later, the package is the same to the byte.
+sleep 1.1
+cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/again" >/dev/null
+cmp "$package" "$WORK"/again/godzinarz_*.deb || fail "two packages of one build differ"
 dpkg-deb -x "$package" "$WORK/contents"
 desktop-file-validate "$WORK"/contents/usr/share/applications/*.desktop
 appstreamcli validate --no-net --explain "$WORK"/contents/usr/share/metainfo/*.xml >/dev/null \
   || appstreamcli validate --no-net "$WORK"/contents/usr/share/metainfo/*.xml
-lintian --fail-on error,warning "$package" > "$WORK/lintian.log" 2>&1 \
+lintian --display-info --fail-on error,warning,info "$package" > "$WORK/lintian.log" 2>&1 \
   || fail "lintian: $(grep -v 'root privileges' "$WORK/lintian.log")"
 
 debootstrap --variant=minbase bookworm "$ROOT" http://deb.debian.org/debian >"$WORK/debootstrap.log" 2>&1 \
