@@ -1,14 +1,19 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds Qt for Windows (static, MinGW-w64) from Debian's own qtbase sources, once
-# per machine, into a cache outside the work tree, and prints its prefix.
+# Builds Qt for Windows (static, MinGW-w64) from Debian's own qtbase sources
+# of the host's Qt version and release (6.4.2 on Debian 12), once per
+# machine, into a cache outside the work tree, and prints its prefix.
 # The cache is keyed by the Qt version and the configure line, so a change
 # of either builds a new one beside the old. About an hour on two cores.
 # With --cached-only it builds nothing and fails where there is none yet.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 CACHE="${GODZINARZ_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/godzinarz}"
-QT_VERSION=6.4.2
+# The host's own Qt, from the host's own release: its moc and tools build
+# the Windows program, and their output must suit the Windows Qt's headers.
+QT_VERSION=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null | sed 's/[+~-].*//')
+[ -n "$QT_VERSION" ] || { echo "build-windows-qt: qt6-base-dev is not installed" >&2; exit 1; }
+SUITE=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
 TOOLCHAIN="$ROOT/cmake/mingw-w64.cmake"
 
 # Only what the program uses: Core, Gui, Widgets and the Windows platform
@@ -41,8 +46,8 @@ if ! apt-get source --print-uris qt6-base >/dev/null 2>&1; then
   base=/etc/apt/sources.list.d/debian.sources
   uri=$(awk '/^URIs:/ { print $2; exit }' "$base" 2>/dev/null || true)
   keyring=$(awk '/^Signed-By:/ { print $2; exit }' "$base" 2>/dev/null || true)
-  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
-    "${uri:-http://deb.debian.org/debian}" "${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}" \
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
+    "${uri:-http://deb.debian.org/debian}" "$SUITE" "${keyring:-/usr/share/keyrings/debian-archive-keyring.gpg}" \
     | $SUDO tee "$sources_list" >/dev/null
   $SUDO apt-get update -qq
 fi
