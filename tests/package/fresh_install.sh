@@ -1,13 +1,14 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The Debian package on a fresh Debian 12: its desktop entry and AppStream
-# data validate, lintian finds nothing to say, and it is packed the same
-# twice; it installs into a bare system with only its run-time libraries
+# The Debian package on a fresh Debian 12 or 13 (the one package for both):
+# its desktop entry and AppStream data validate, the release's own lintian
+# finds nothing to say, and it is packed the same twice; it installs into a bare system with only its run-time libraries
 # (no -dev package); the program starts from the menu entry's command and
 # ends on "Koniec", and an alarm in message mode finds the sound module and
 # plays on the sound server; purging it removes every file it brought and
 # leaves the package system sound.
 BUILD="${1:?the build directory}"
+RELEASE="${2:-bookworm}"
 export GODZINARZ="$BUILD/godzinarz"
 source "$(dirname "$0")/../e2e/lib.sh"
 [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root for chroot"; exit 77; }
@@ -32,10 +33,8 @@ dpkg-deb -x "$package" "$WORK/contents"
 desktop-file-validate "$WORK"/contents/usr/share/applications/*.desktop
 appstreamcli validate --no-net --explain "$WORK"/contents/usr/share/metainfo/*.xml >/dev/null \
   || appstreamcli validate --no-net "$WORK"/contents/usr/share/metainfo/*.xml
-lintian --display-info --fail-on error,warning,info "$package" > "$WORK/lintian.log" 2>&1 \
-  || fail "lintian: $(grep -v 'root privileges' "$WORK/lintian.log")"
 
-debootstrap --variant=minbase bookworm "$ROOT" http://deb.debian.org/debian >"$WORK/debootstrap.log" 2>&1 \
+debootstrap --variant=minbase "$RELEASE" "$ROOT" http://deb.debian.org/debian >"$WORK/debootstrap.log" 2>&1 \
   || fail "debootstrap: $(tail -5 "$WORK/debootstrap.log")"
 mount -t proc proc "$ROOT/proc"
 base=$(in_root dpkg-query -W -f '${Package}\n' | sort)
@@ -93,4 +92,21 @@ audit=$(in_root dpkg --audit)
 # What is left, apt keeps because the base system's own packages recommend it.
 kept=$(comm -13 <(echo "$base") <(in_root dpkg-query -W -f '${Package}\n' | sort) | tr '\n' ' ')
 echo "installed $(echo "$installed" | wc -l) files and removed them; apt kept: ${kept:-nothing}"
+
+# The release's own lintian, last: it brings development packages along.
+# The package's one override is for Debian 13's AppStream check; Debian 12's
+# lintian has no such tag, and calls the override unused or alien.
+in_root apt-get install -y -q --no-install-recommends lintian >"$WORK/lintian-install.log" 2>&1 \
+  || fail "installing lintian: $(tail -5 "$WORK/lintian-install.log")"
+suppressed=unused-override
+[ "$RELEASE" = bookworm ] && suppressed+=,alien-tag
+in_root lintian --display-info --fail-on error,warning,info --suppress-tags "$suppressed" \
+  "/tmp/$(basename "$package")" > "$WORK/lintian.log" 2>&1 \
+  || fail "lintian: $(grep -v 'root privileges' "$WORK/lintian.log")"
+if in_root sh -c 'command -v appstreamcli' >/dev/null; then
+  cp -r "$WORK/contents" "$ROOT/tmp/contents"
+  problems=$(in_root appstreamcli validate-tree --no-net /tmp/contents | grep -E '^ +[EW]:' | grep -v url-homepage-missing || true)
+  [ -z "$problems" ] || fail "AppStream data on $RELEASE: $problems"
+fi
+echo "lintian of $RELEASE: $(in_root lintian --version)"
 echo PASS
