@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ScreenWake.h"
 
+#include "DBusRequests.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QGuiApplication>
@@ -62,33 +62,30 @@ void turnGnomeDisplaysOn(const QDBusConnection &bus)
 
 // logind's block on sleep (asked for, or after idling) lasts while its
 // descriptor is open; the session's screensaver inhibition until UnInhibit
-// with its cookie. Both are asked for without waiting for the answers, which
-// are kept if they come while the alarm still rings and given back otherwise.
+// with its cookie. Answers that come after the alarm has ended are given
+// back at once.
 class SystemScreenWake::AwakeHold : public QObject
 {
 public:
     void request()
     {
         FWanted = true;
-        const QDBusConnection system = QDBusConnection::systemBus();
-        if (system.isConnected()) {
-            QDBusMessage inhibit = QDBusMessage::createMethodCall(
-                QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-                QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-            inhibit << QStringLiteral("sleep:idle") << Who << Why << QStringLiteral("block");
-            whenAnswered(system.asyncCall(inhibit), [this](const QDBusMessage &reply) {
-                FSleepBlock = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
-            });
-        }
+        requestSleepBlock(this, QStringLiteral("sleep:idle"), Why, [this](const QDBusUnixFileDescriptor &block) {
+            FSleepBlock = block;
+            releaseUnlessWanted();
+        });
         const QDBusConnection session = QDBusConnection::sessionBus();
-        if (session.isConnected()) {
-            QDBusMessage inhibit = QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath,
-                                                                  ScreenSaverService, QStringLiteral("Inhibit"));
-            inhibit << Who << Why;
-            whenAnswered(session.asyncCall(inhibit), [this](const QDBusMessage &reply) {
-                FScreenSaverCookie = reply.arguments().value(0).toUInt();
-            });
-        }
+        if (!session.isConnected())
+            return;
+        QDBusMessage inhibit = QDBusMessage::createMethodCall(ScreenSaverService, ScreenSaverPath,
+                                                              ScreenSaverService, QStringLiteral("Inhibit"));
+        inhibit << Who << Why;
+        whenAnswered(this, session.asyncCall(inhibit), [this](const QDBusMessage &reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage)
+                return;
+            FScreenSaverCookie = reply.arguments().value(0).toUInt();
+            releaseUnlessWanted();
+        });
     }
 
     void release()
@@ -105,18 +102,10 @@ public:
     }
 
 private:
-    template <typename Keep>
-    void whenAnswered(const QDBusPendingCall &call, Keep keep)
+    void releaseUnlessWanted()
     {
-        auto *watcher = new QDBusPendingCallWatcher(call, this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, keep](QDBusPendingCallWatcher *answered) {
-            answered->deleteLater();
-            if (answered->isError())
-                return;
-            keep(answered->reply());
-            if (!FWanted)
-                release();
-        });
+        if (!FWanted)
+            release();
     }
 
     bool FWanted = false;

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WakeAlarm.h"
 
+#include "DBusRequests.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QObject>
@@ -213,32 +214,22 @@ private:
 
     void blockSleep(const QDateTime &second)
     {
-        const QDBusConnection system = QDBusConnection::systemBus();
-        if (!system.isConnected())
-            return;
-        QDBusMessage inhibit = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
-            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-        // Desktops show the reason to the one who tries to suspend.
-        inhibit << QStringLiteral("sleep") << QStringLiteral("Godzinarz")
-                << QStringLiteral("Alarm o ") + second.toString(QStringLiteral("HH:mm:ss")) << QStringLiteral("block");
-        whenAnswered(system.asyncCall(inhibit), [this](const QDBusMessage &reply) {
-            FSleepBlock = reply.arguments().value(0).value<QDBusUnixFileDescriptor>();
+        const quint64 arming = FArming;
+        const QString why = QStringLiteral("Alarm o ") + second.toString(QStringLiteral("HH:mm:ss"));
+        requestSleepBlock(this, QStringLiteral("sleep"), why, [this, arming](const QDBusUnixFileDescriptor &block) {
+            if (arming == FArming)
+                FSleepBlock = block;
         });
     }
 
     // Runs answered with the reply, unless the arming it was for is over.
-    template <typename Answered>
-    void whenAnswered(const QDBusPendingCall &call, Answered answered)
+    void whenAnswered(const QDBusPendingCall &call, std::function<void(const QDBusMessage &)> answered)
     {
-        auto *watcher = new QDBusPendingCallWatcher(call, this);
         const quint64 arming = FArming;
-        connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this, arming, answered](QDBusPendingCallWatcher *finished) {
-                    finished->deleteLater();
-                    if (arming == FArming)
-                        answered(finished->reply());
-                });
+        ::whenAnswered(this, call, [this, arming, answered = std::move(answered)](const QDBusMessage &reply) {
+            if (arming == FArming)
+                answered(reply);
+        });
     }
 
     quint64 FArming = 0;

@@ -14,6 +14,11 @@ namespace {
 // The console driver's own timer clock for KIOCSOUND.
 constexpr double ConsoleTimerClock = 1193180.0;
 
+void setSound(int console, unsigned long ticks)
+{
+    ioctl(console, KIOCSOUND, ticks);
+}
+
 // The kernel keeps a tone sounding after its process is gone, so the console
 // is silenced again at exit, however the program ends there (Qt calls exit()
 // when the X server goes away).
@@ -22,7 +27,7 @@ int consoleToSilenceAtExit = -1;
 void silenceConsoleAtExit()
 {
     if (consoleToSilenceAtExit >= 0)
-        ioctl(consoleToSilenceAtExit, KIOCSOUND, 0);
+        setSound(consoleToSilenceAtExit, 0);
 }
 } // namespace
 
@@ -56,16 +61,12 @@ bool ConsoleSpeaker::detect()
 
 void ConsoleSpeaker::beginTone(double frequency, Lateness)
 {
-    setSound(static_cast<unsigned long>(std::lround(ConsoleTimerClock / frequency)));
+    if (FConsole >= 0)
+        setSound(FConsole, static_cast<unsigned long>(std::lround(ConsoleTimerClock / frequency)));
 }
 
 void ConsoleSpeaker::endTone(Lateness)
 {
-    setSound(0);
-}
-
-void ConsoleSpeaker::setSound(unsigned long ticks)
-{
     if (FConsole >= 0)
-        ioctl(FConsole, KIOCSOUND, ticks);
+        setSound(FConsole, 0);
 }

@@ -14,7 +14,5 @@ public:
     void endTone(Lateness) override;
 
 private:
-    void setSound(unsigned long ticks);
-
     int FConsole = -1;
 };

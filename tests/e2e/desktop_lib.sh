@@ -17,9 +17,7 @@ start_login_session() { # x11|wayland DESKTOP
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   unset DISPLAY QT_QPA_PLATFORM
   [ "$1" = wayland ] && export WAYLAND_DISPLAY="godzinarz-$2"
-  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$WORK/bus.address" 4>"$WORK/bus.pid"
-  export DBUS_SESSION_BUS_ADDRESS="$(head -1 "$WORK/bus.address")"
-  PIDS+=("$(head -1 "$WORK/bus.pid")")
+  start_bus DBUS_SESSION_BUS_ADDRESS
 }
 
 # Marks the moment before a compositor starts, for wait_for_xwayland.

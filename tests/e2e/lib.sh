@@ -74,14 +74,17 @@ start_sound() {
   fail "the sound server did not start"
 }
 
+# A bus of the test's own, its address exported in the variable named.
+start_bus() { # DBUS_SESSION_BUS_ADDRESS|DBUS_SYSTEM_BUS_ADDRESS
+  export "$1=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/bus.pid")"
+  PIDS+=($(cat "$WORK/bus.pid"))
+}
+
 # A session bus and a system bus of the test's own, where python-dbusmock's
 # stand-ins for system services (logind, systemd, the screensaver) answer.
 start_private_buses() {
-  local bus
-  for bus in DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS; do
-    export "$bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/bus.pid")"
-    PIDS+=($(cat "$WORK/bus.pid"))
-  done
+  start_bus DBUS_SESSION_BUS_ADDRESS
+  start_bus DBUS_SYSTEM_BUS_ADDRESS
 }
 
 start_mock() { # python-dbusmock's ARGUMENTS

@@ -36,10 +36,7 @@ PY
     PIDS+=($!)
     for _ in $(seq 100); do [ -S "$WORK/bus" ] && break; sleep 0.05; done
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus" ;;
-  answering)
-    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$WORK/bus.pid")
-    PIDS+=($(cat "$WORK/bus.pid"))
-    export DBUS_SESSION_BUS_ADDRESS ;;
+  answering) start_bus DBUS_SESSION_BUS_ADDRESS ;;
 esac
 before=$(pgrep -c -x 'dbus-launch|dbus-daemon' || true)
 started=$(date +%s%N)
