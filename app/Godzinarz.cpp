@@ -4,6 +4,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/pomoc.h"
+#include "platform/AlarmTimer.h"
 #include "platform/Clock.h"
 #include "platform/EndSignals.h"
 #include "platform/Platform.h"
@@ -11,7 +12,6 @@
 #include "platform/SessionBus.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpeakerHardware.h"
-#include "platform/TickTimer.h"
 #include "platform/WakeAlarm.h"
 #include "platform/WindowSystem.h"
 
@@ -101,11 +101,12 @@ int runProgram(int argc, char *argv[])
         }
 
     SystemClock clock;
+    SystemAlarmTimer alarmTimer;
     SystemShellOpen shell;
     SystemScreenWake screen;
     const std::unique_ptr<SpeakerHardware> speaker = openSystemSpeaker();
     SystemWakeAlarm wakeAlarm;
-    const Platform platform{clock, shell, screen, *speaker, wakeAlarm};
+    const Platform platform{clock, alarmTimer, shell, screen, *speaker, wakeAlarm};
 
     const auto mainWindow = std::make_unique<TForm1>(platform);
     Form1 = mainWindow.get();

@@ -18,10 +18,15 @@ qint64 wallSecond(const QDateTime &moment)
 
 void AlarmWatch::arm(const QDateTime &now)
 {
-    // The last millisecond of the second before: the span of the first tick
+    // The last millisecond of the second before: the span of the first look
     // then begins with the arming second.
     FWatchedSince = now.addMSecs(-now.time().msec() - 1);
     FFired = false;
+}
+
+void AlarmWatch::watchFrom(const QDateTime &now)
+{
+    FWatchedSince = now;
 }
 
 bool AlarmWatch::due(const QDateTime &now, const QTime &alarm)

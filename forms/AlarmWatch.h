@@ -3,20 +3,25 @@
 
 #include <QDateTime>
 
-// The time maths of the armed alarm, apart from the window: each tick asks
-// whether the alarm's second of the day has begun since the tick before.
-// Comparing spans rather than the tick's own second means a late or skipped
-// tick still fires, and a clock moved forward past the alarm fires at once.
+// The time maths of the armed alarm, apart from the window: each look at the
+// clock asks whether the alarm's second of the day has begun since the look
+// before. Comparing spans rather than the look's own second means a late
+// look still fires, and a clock moved forward past the alarm fires at once.
 class AlarmWatch
 {
 public:
-    // Starts a new arming at now. The arming second itself still counts, as
-    // a tick later in that second would have matched it.
+    // Starts a new arming at now. The arming second itself still counts: an
+    // alarm set to the very second it is armed in fires at once.
     void arm(const QDateTime &now);
 
-    // True at the first tick whose span holds the alarm's second, and never
+    // The alarm's time was changed at now: the seconds that passed before
+    // were not its own, nor is the one now runs in.
+    void watchFrom(const QDateTime &now);
+
+    // True at the first look whose span holds the alarm's second, and never
     // again for this arming.
     bool due(const QDateTime &now, const QTime &alarm);
+    bool hasFired() const { return FFired; }
 
     // True when some second of the day equal to alarm's lies in the wall-clock
     // span (from, to], at one-second resolution, midnight included. A clock

@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/ScreenWake.h"
 #include "platform/ShellOpen.h"
-#include "platform/TickTimer.h"
+#include "platform/AlarmTimer.h"
 #include "platform/WakeAlarm.h"
 
 #include <QApplication>
@@ -145,12 +145,14 @@ TForm1::TForm1(const Platform &platform)
     outer->addLayout(top, 1);
     outer->addWidget(Panel2);
 
-    Timer1 = new TickTimer(FPlatform.clock, this);
-    connect(Timer1, &TickTimer::timeout, this, &TForm1::Timer1Timer);
-    // A new time in the window counts without OK; so it does for the wake-up.
+    Timer1 = &FPlatform.alarmTimer;
+    connect(Timer1, &AlarmTimer::timeout, this, &TForm1::Timer1Timer);
+    // A new time in the window counts without OK, from now on.
     connect(TimePicker, &QTimeEdit::timeChanged, this, [this] {
-        if (Timer1->isEnabled())
-            aimWakeAlarm();
+        if (!Timer1->isEnabled())
+            return;
+        FWatch.watchFrom(FPlatform.clock.localNow());
+        aimAtAlarmSecond();
     });
     setTabOrder();
 
@@ -424,7 +426,7 @@ void TForm1::ArmFileAlarm()
         Edit1->setFocus();
         return;
     }
-    startWatch(1000);
+    startWatch();
 }
 
 void TForm1::ArmMessageAlarm()
@@ -434,30 +436,38 @@ void TForm1::ArmMessageAlarm()
         Edit2->setFocus();
         return;
     }
-    startWatch(800);
+    startWatch();
 }
 
-void TForm1::startWatch(int intervalMs)
+void TForm1::startWatch()
 {
     showMinimized();
     FWatch.arm(FPlatform.clock.localNow());
-    Timer1->setInterval(intervalMs);
     Timer1->setEnabled(true);
-    aimWakeAlarm();
+    aimAtAlarmSecond();
 }
 
-void TForm1::aimWakeAlarm()
+void TForm1::aimAtAlarmSecond()
 {
-    FPlatform.wakeAlarm.wakeAt(AlarmWatch::nextAlarmSecond(FPlatform.clock.localNow(), TimePicker->time()));
+    const QDateTime second = AlarmWatch::nextAlarmSecond(FPlatform.clock.localNow(), TimePicker->time());
+    // Each wake-up asked for is a request to the system; a timer set or a
+    // zone changed mostly leaves the second where it was.
+    if (second != Timer1->aimedSecond())
+        FPlatform.wakeAlarm.wakeAt(second);
+    Timer1->aimAt(second);
 }
 
 void TForm1::Timer1Timer()
 {
     // Due once per arming, decided before anything below dispatches events:
-    // ticks arriving inside the wake-up, a message box or the reminder never
-    // fire again.
-    if (!FWatch.due(FPlatform.clock.localNow(), TimePicker->time()))
+    // a timeout arriving inside the wake-up, a message box or the reminder
+    // never fires again. Any other timeout (the clock or zone changed, or a
+    // timer that rounds early) aims again from the clock as it now stands.
+    if (!FWatch.due(FPlatform.clock.localNow(), TimePicker->time())) {
+        if (!FWatch.hasFired())
+            aimAtAlarmSecond();
         return;
+    }
     FPlatform.wakeAlarm.withdraw();
     WakeScreen();
     if (RadioButton1->isChecked()) {

@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TimePickerEdit;
-class TickTimer;
+class AlarmTimer;
 
 // The main window: the alarm's mode, time, file and message, and the watch
 // that fires the alarm at its second.
@@ -42,7 +42,7 @@ public:
     QPushButton *Otworzbtn;
     QLabel *Notkalbl;
     QLineEdit *Edit2;
-    TickTimer *Timer1;
+    AlarmTimer *Timer1;
     // Built the first time it is needed: it would double the start-up time.
     QFileDialog *OpenDialog1 = nullptr;
 
@@ -77,8 +77,8 @@ private:
     void setTabOrder();
     void keepTabStopOnCheckedMode();
     void placeOnDesktop();
-    void startWatch(int intervalMs);
-    void aimWakeAlarm();
+    void startWatch();
+    void aimAtAlarmSecond();
 
     Platform FPlatform;
     AlarmWatch FWatch;

@@ -5,7 +5,7 @@
 #include "FormLook.h"
 #include "Unit1.h"
 #include "components/DzOdeum.h"
-#include "platform/TickTimer.h"
+#include "platform/AlarmTimer.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+class AlarmTimer;
 class Clock;
 class ScreenWake;
 class ShellOpen;
@@ -12,6 +13,7 @@ class WakeAlarm;
 struct Platform
 {
     Clock &clock;
+    AlarmTimer &alarmTimer;
     ShellOpen &shell;
     ScreenWake &screen;
     SpeakerHardware &speaker;

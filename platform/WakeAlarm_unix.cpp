@@ -2,6 +2,7 @@
 #include "WakeAlarm.h"
 
 #include "DBusRequests.h"
+#include "WakeRight_unix.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -145,9 +146,9 @@ int majorVersion(const QString &version)
 
 } // namespace
 
-// The route is chosen at each arming: the user's service manager where it
-// can wake the machine, else logind's block on sleep, held while the alarm
-// waits. Answers arrive later; one for an arming since replaced is dropped.
+// The route is chosen at each arming: none where the alarm's own timer wakes
+// the machine, the user's service manager where it can, else logind's block
+// on sleep, held while the alarm waits. Answers arrive later; one for an arming since replaced is dropped.
 class SystemWakeAlarm::Route : public QObject
 {
 public:
@@ -164,6 +165,8 @@ public:
     void wakeAt(const QDateTime &second)
     {
         withdraw(QDBus::NoBlock);
+        if (programMayWakeTheComputer())
+            return;
         const QDBusConnection session = QDBusConnection::sessionBus();
         if (!session.isConnected()) {
             blockSleep(second);

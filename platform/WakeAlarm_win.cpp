@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WakeAlarm.h"
 
+#include "DueTime_win.h"
+
 #include <windows.h>
 
 // A waitable timer set with resume wakes the computer at its time; it lasts
@@ -16,10 +18,7 @@ public:
         FTimer = CreateWaitableTimerW(nullptr, TRUE, nullptr);
         if (!FTimer)
             return;
-        // Absolute due times count 100-nanosecond steps from 1601 in UTC.
-        constexpr qint64 EpochOffsetSeconds = 11644473600LL;
-        LARGE_INTEGER due;
-        due.QuadPart = (second.toSecsSinceEpoch() + EpochOffsetSeconds) * 10000000LL;
+        const LARGE_INTEGER due = dueTimeOf(second);
         SetWaitableTimer(FTimer, &due, 0, nullptr, nullptr, TRUE);
     }
 

@@ -13,6 +13,7 @@ private slots:
     void alarmSecondInSpan();
     void firesOnceFromTheArmingSecondOn_data();
     void firesOnceFromTheArmingSecondOn();
+    void changedAlarmCountsFromTheChange();
     void nextAlarmSecond_data();
     void nextAlarmSecond();
 };
@@ -90,6 +91,19 @@ void AlarmWatchTest::firesOnceFromTheArmingSecondOn()
         if (watch.due(QDateTime(day, ticks[i]), alarm))
             fired.append(i);
     QCOMPARE(fired, firingTick < 0 ? QList<int>{} : QList<int>{firingTick});
+}
+
+void AlarmWatchTest::changedAlarmCountsFromTheChange()
+{
+    const QDate day(2026, 12, 15);
+    AlarmWatch watch;
+    watch.arm(QDateTime(day, QTime(10, 0, 0)));
+    // Changed at 10:05:00.500 to 10:03:00 and then to 10:05:00: neither
+    // second is the new time's, though both lie after the arming.
+    watch.watchFrom(QDateTime(day, QTime(10, 5, 0, 500)));
+    QVERIFY(!watch.due(QDateTime(day, QTime(10, 5, 30)), QTime(10, 3, 0)));
+    QVERIFY(!watch.due(QDateTime(day, QTime(10, 5, 31)), QTime(10, 5, 0)));
+    QVERIFY(watch.due(QDateTime(day.addDays(1), QTime(10, 3, 0, 5)), QTime(10, 3, 0)));
 }
 
 void AlarmWatchTest::nextAlarmSecond_data()

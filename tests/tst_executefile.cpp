@@ -4,7 +4,7 @@
 
 #include "forms/Unit1.h"
 #include "platform/StartingEnvironment.h"
-#include "platform/TickTimer.h"
+#include "platform/AlarmTimer.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,7 +229,7 @@ void ExecuteFileTest::runsOrOpensExactlyTheChosenFile()
     qputenv("GODZINARZ_TEST_OPENER_STATUS", outcome == QLatin1String("unopened") ? "3" : "0");
     FakePlatform fakes;
     SystemShellOpen shell;
-    TForm1 form(Platform{fakes.clock, shell, fakes.screen, fakes.speaker, fakes.wakeAlarm});
+    TForm1 form(Platform{fakes.clock, fakes.alarmTimer, shell, fakes.screen, fakes.speaker, fakes.wakeAlarm});
     form.Timer1->setEnabled(true);
     ModalWatcher watcher;
 
@@ -264,7 +264,7 @@ void ExecuteFileTest::programGetsOnlyTheStandardDescriptors()
     const QString program = create(DescriptorLister, QStringLiteral("deskryptory"));
     FakePlatform fakes;
     SystemShellOpen shell;
-    TForm1 form(Platform{fakes.clock, shell, fakes.screen, fakes.speaker, fakes.wakeAlarm});
+    TForm1 form(Platform{fakes.clock, fakes.alarmTimer, shell, fakes.screen, fakes.speaker, fakes.wakeAlarm});
     // One more descriptor of the program's own, as any open file or socket.
     QFile held(program);
     QVERIFY(held.open(QIODevice::ReadOnly));
@@ -283,7 +283,7 @@ void ExecuteFileTest::programGetsTheEnvironmentTheUserGave()
     overrideForThisProcess("GODZINARZ_TEST_ADDED", "ours");
     FakePlatform fakes;
     SystemShellOpen shell;
-    TForm1 form(Platform{fakes.clock, shell, fakes.screen, fakes.speaker, fakes.wakeAlarm});
+    TForm1 form(Platform{fakes.clock, fakes.alarmTimer, shell, fakes.screen, fakes.speaker, fakes.wakeAlarm});
     form.ExecuteFile(program);
     QTRY_COMPARE(marks(), (QStringList{QStringLiteral("GODZINARZ_TEST_CHANGED=user's"),
                                        QStringLiteral("GODZINARZ_TEST_ADDED=(unset)")}));

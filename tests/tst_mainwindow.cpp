@@ -3,7 +3,7 @@
 #include "support/ModalWatcher.h"
 
 #include "forms/TimePickerEdit.h"
-#include "platform/TickTimer.h"
+#include "platform/AlarmTimer.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 class MainWindowTest : public QObject
@@ -35,10 +36,13 @@ private slots:
     void refusedArmingShowsTheBoxAndFocusesTheField();
     void armingMinimizesAndStartsTheTimer_data();
     void armingMinimizesAndStartsTheTimer();
-    void tickFiresInFileModeOnlyOnce();
+    void timeoutsLookAtTheClockAsItStands_data();
+    void timeoutsLookAtTheClockAsItStands();
+    void changedTimeDoesNotFireForSecondsAlreadyPassed();
+    void timeoutFiresInFileModeOnlyOnce();
     void missingFileIsReportedOnceThenTheProgramEnds();
     void failedOpenIsReported();
-    void tickWithTheAlarmSecondInThePastWaits();
+    void timeoutWithTheAlarmSecondInThePastWaits();
     void switchedToMessageModeAfterArmingShowsTheReminder();
     void openDialogOffersExecutablesFirstAndKeepsTextOnCancel();
     void openDialogPutsTheChosenPathInTheField();
@@ -265,17 +269,15 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer_data()
 {
     QTest::addColumn<bool>("messageMode");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("interval");
     // Any file that is there: the test program itself.
-    QTest::newRow("file") << false << QCoreApplication::applicationFilePath() << 1000;
-    QTest::newRow("message") << true << "Spotkanie" << 800;
+    QTest::newRow("file") << false << QCoreApplication::applicationFilePath();
+    QTest::newRow("message") << true << "Spotkanie";
 }
 
 void MainWindowTest::armingMinimizesAndStartsTheTimer()
 {
     QFETCH(bool, messageMode);
     QFETCH(QString, text);
-    QFETCH(int, interval);
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
@@ -287,35 +289,112 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     form->OKbtn->click();
     QVERIFY(form->isMinimized());
     QVERIFY(form->Timer1->isEnabled());
-    QCOMPARE(form->Timer1->interval(), interval);
-    // The computer is asked to wake for the alarm, and again when its time
-    // changes in the window, OK or not.
+    // The timer sleeps to the alarm's second and the computer is asked to
+    // wake for it; both move when the time changes in the window, OK or not.
     const QDate today = app.fakes.clock.now.date();
+    QCOMPARE(app.fakes.alarmTimer.moment, QDateTime(today, QTime(18, 30, 0, AlarmTimer::PhaseMs)));
     form->TimePicker->setTime(QTime(7, 15, 0));
+    QCOMPARE(app.fakes.alarmTimer.moment, QDateTime(today.addDays(1), QTime(7, 15, 0, AlarmTimer::PhaseMs)));
     QCOMPARE(app.fakes.wakeAlarm.asked, (QList<QDateTime>{QDateTime(today, QTime(18, 30, 0)),
                                                           QDateTime(today.addDays(1), QTime(7, 15, 0))}));
     QVERIFY(app.fakes.wakeAlarm.armed);
 }
 
+void MainWindowTest::timeoutsLookAtTheClockAsItStands_data()
+{
+    QTest::addColumn<QDateTime>("armedAt");
+    QTest::addColumn<QTime>("alarm");
+    QTest::addColumn<QDateTime>("timedOutAt");
+    QTest::addColumn<bool>("fires");
+    // Where a timeout that does not fire aims the timer next.
+    QTest::addColumn<QDateTime>("aimedAgainAt");
+    QTest::addColumn<int>("wakeUpsAsked");
+    const QDate day(2026, 12, 15);
+    const auto at = [&](int h, int m, int s, int ms = 0) { return QDateTime(day, QTime(h, m, s, ms)); };
+    const QTimeZone plusOne = QTimeZone(3600);
+    const QTimeZone plusTwo = QTimeZone(7200);
+    QTest::newRow("the aimed moment came") << at(11, 59, 50) << QTime(12, 0, 0) << at(12, 0, 0, 5) << true
+                                           << QDateTime() << 1;
+    QTest::newRow("clock set forward past the alarm")
+        << at(10, 0, 0) << QTime(10, 0, 30) << at(10, 1, 2) << true << QDateTime() << 1;
+    QTest::newRow("resumed after sleeping through the alarm")
+        << at(22, 0, 0) << QTime(7, 0, 0) << QDateTime(day.addDays(1), QTime(9, 12, 40)) << true << QDateTime() << 1;
+    QTest::newRow("clock set back waits, asking nothing new")
+        << at(10, 0, 0) << QTime(10, 0, 30) << at(9, 0, 2) << false << at(10, 0, 30, 5) << 1;
+    QTest::newRow("a timer a hair early waits for the second")
+        << at(11, 59, 50) << QTime(12, 0, 0) << at(11, 59, 59, 998) << false << at(12, 0, 0, 5) << 1;
+    QTest::newRow("new time zone moves the second and the wake-up")
+        << QDateTime(day, QTime(12, 0, 0), plusOne) << QTime(18, 0, 0) << QDateTime(day, QTime(13, 0, 0), plusTwo)
+        << false << QDateTime(day, QTime(18, 0, 0, 5), plusTwo) << 2;
+}
+
+void MainWindowTest::timeoutsLookAtTheClockAsItStands()
+{
+    QFETCH(QDateTime, armedAt);
+    QFETCH(QTime, alarm);
+    QFETCH(QDateTime, timedOutAt);
+    QFETCH(bool, fires);
+    QFETCH(QDateTime, aimedAgainAt);
+    QFETCH(int, wakeUpsAsked);
+    AppWindows app;
+    QVERIFY(app.mainWindowActive());
+    app.fakes.clock.now = armedAt;
+    TForm1 *form = app.form1.get();
+    form->Edit1->setText(QCoreApplication::applicationFilePath());
+    form->TimePicker->setTime(alarm);
+    form->OKbtn->click();
+    app.fakes.clock.now = timedOutAt;
+    app.fakes.alarmTimer.fire();
+    QCOMPARE(app.fakes.shell.opened.size(), fires ? 1 : 0);
+    QCOMPARE(app.fakes.alarmTimer.moment, aimedAgainAt);
+    QCOMPARE(app.fakes.wakeAlarm.asked.size(), wakeUpsAsked);
+    QCOMPARE(app.fakes.wakeAlarm.armed, !fires);
+}
+
+void MainWindowTest::changedTimeDoesNotFireForSecondsAlreadyPassed()
+{
+    // Armed at 10:00 for noon; at 10:05 the time is changed to 10:03, which
+    // has passed: a timeout at 10:06 (the clock set by a minute) waits, and
+    // the alarm comes at 10:03 tomorrow.
+    AppWindows app;
+    QVERIFY(app.mainWindowActive());
+    const QDate day = app.fakes.clock.now.date();
+    app.fakes.clock.now.setTime(QTime(10, 0, 0));
+    TForm1 *form = app.form1.get();
+    form->Edit1->setText(QCoreApplication::applicationFilePath());
+    form->TimePicker->setTime(QTime(12, 0, 0));
+    form->OKbtn->click();
+    app.fakes.clock.now.setTime(QTime(10, 5, 0));
+    form->TimePicker->setTime(QTime(10, 3, 0));
+    app.fakes.clock.now.setTime(QTime(10, 6, 0));
+    app.fakes.alarmTimer.fire();
+    QVERIFY(app.fakes.shell.opened.isEmpty());
+    QCOMPARE(app.fakes.alarmTimer.moment, QDateTime(day.addDays(1), QTime(10, 3, 0, AlarmTimer::PhaseMs)));
+    app.fakes.clock.now = app.fakes.alarmTimer.moment;
+    app.fakes.alarmTimer.fire();
+    QCOMPARE(app.fakes.shell.opened.size(), 1);
+}
+
 namespace {
 
-// Arms file mode for the alarm time and ticks once at each given moment.
-void armFileModeAndTick(AppWindows &app, const QString &path, const QTime &alarm,
-                        const QList<QTime> &ticks)
+// Arms file mode for the alarm time and lets the timer time out once at
+// each given moment.
+void armFileModeAndTimeOut(AppWindows &app, const QString &path, const QTime &alarm,
+                           const QList<QTime> &timeouts)
 {
     TForm1 *form = app.form1.get();
     form->Edit1->setText(path);
     form->TimePicker->setTime(alarm);
     form->OKbtn->click();
-    for (const QTime &tick : ticks) {
-        app.fakes.clock.now.setTime(tick);
-        form->Timer1Timer();
+    for (const QTime &timeout : timeouts) {
+        app.fakes.clock.now.setTime(timeout);
+        app.fakes.alarmTimer.fire();
     }
 }
 
 } // namespace
 
-void MainWindowTest::tickFiresInFileModeOnlyOnce()
+void MainWindowTest::timeoutFiresInFileModeOnlyOnce()
 {
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("notatka.txt"));
@@ -323,7 +402,7 @@ void MainWindowTest::tickFiresInFileModeOnlyOnce()
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     app.fakes.clock.now.setTime(QTime(11, 59, 50));
-    armFileModeAndTick(app, document, QTime(12, 0, 0),
+    armFileModeAndTimeOut(app, document, QTime(12, 0, 0),
                        {QTime(11, 59, 59, 5), QTime(12, 0, 0, 5), QTime(12, 0, 0, 805), QTime(12, 0, 1, 5)});
     QCOMPARE(app.fakes.shell.opened, QStringList{document});
     QCOMPARE(app.fakes.screen.wakes, 1);
@@ -337,18 +416,18 @@ void MainWindowTest::missingFileIsReportedOnceThenTheProgramEnds()
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     ModalWatcher watcher;
-    // A tick arriving while the box is up must not ask again.
+    // A timeout arriving while the box is up must not ask again.
     watcher.onOtherModal = nullptr;
     // The file was there when the alarm was armed, and went away since.
     QTemporaryDir dir;
     const QString document = dir.filePath(QStringLiteral("notatka.txt"));
     QVERIFY(QFile(document).open(QIODevice::WriteOnly));
     app.fakes.clock.now.setTime(QTime(7, 59, 59, 500));
-    armFileModeAndTick(app, document, QTime(8, 0, 0), {});
+    armFileModeAndTimeOut(app, document, QTime(8, 0, 0), {});
     QVERIFY(app.form1->Timer1->isEnabled());
     QFile::remove(document);
     app.fakes.clock.now.setTime(QTime(8, 0, 0, 5));
-    app.form1->Timer1Timer();
+    app.fakes.alarmTimer.fire();
     app.form1->Timer1Timer();
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Komunikat\u02D9"));
@@ -368,19 +447,19 @@ void MainWindowTest::failedOpenIsReported()
     app.fakes.shell.succeeds = false;
     ModalWatcher watcher;
     app.fakes.clock.now.setTime(QTime(7, 59, 59, 500));
-    armFileModeAndTick(app, document, QTime(8, 0, 0), {QTime(8, 0, 0, 5)});
+    armFileModeAndTimeOut(app, document, QTime(8, 0, 0), {QTime(8, 0, 0, 5)});
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(watcher.boxes[0].text, QStringLiteral("Nie udało się otworzyć pliku \"") + document + "\" ");
     QVERIFY(!app.form1->isVisible());
 }
 
-void MainWindowTest::tickWithTheAlarmSecondInThePastWaits()
+void MainWindowTest::timeoutWithTheAlarmSecondInThePastWaits()
 {
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     app.fakes.clock.now.setTime(QTime(12, 0, 1, 200));
-    armFileModeAndTick(app, QCoreApplication::applicationFilePath(), QTime(12, 0, 0),
+    armFileModeAndTimeOut(app, QCoreApplication::applicationFilePath(), QTime(12, 0, 0),
                        {QTime(12, 0, 2, 5), QTime(12, 0, 3, 5), QTime(23, 59, 59, 5)});
     QVERIFY(app.form1->Timer1->isEnabled());
     QVERIFY(app.form1->isVisible());
@@ -407,10 +486,9 @@ void MainWindowTest::switchedToMessageModeAfterArmingShowsTheReminder()
     };
     for (int second = 1; second <= 3; ++second) {
         app.fakes.clock.now.setTime(QTime(9, 0, second, 5));
-        form->Timer1Timer();
+        app.fakes.alarmTimer.fire();
     }
     QVERIFY(reminderShown);
-    QCOMPARE(form->Timer1->interval(), 1000);
     QCOMPARE(app.fakes.screen.wakes, 1);
 }
 

@@ -6,7 +6,7 @@
 #include "forms/TimePickerEdit.h"
 
 #include "components/DzOdeum.h"
-#include "platform/TickTimer.h"
+#include "platform/AlarmTimer.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,7 +24,7 @@ private slots:
     void showsTheWindowAsDesigned();
     void ringsUntilTheButtonHasTheFocus_data();
     void ringsUntilTheButtonHasTheFocus();
-    void ticksDuringTheAlarmNeverOpenASecondReminder();
+    void timeoutsDuringTheAlarmNeverOpenASecondReminder();
     void reactivationRunsNoSecondLoop();
     void emptiedMessageStillSounds();
     void closeBoxDoesNotStopTheAlarm();
@@ -44,7 +44,7 @@ int passes(const RecordingSpeaker &speaker)
     return count;
 }
 
-// Arms message mode for 10:00:01 and ticks into that second.
+// Arms message mode for 10:00:01 and times out in that second.
 void fireMessageAlarm(AppWindows &app, const QString &message)
 {
     TForm1 *form = app.form1.get();
@@ -54,7 +54,7 @@ void fireMessageAlarm(AppWindows &app, const QString &message)
     form->TimePicker->setTime(QTime(10, 0, 1));
     form->OKbtn->click();
     app.fakes.clock.now.setTime(QTime(10, 0, 1, 5));
-    form->Timer1Timer();
+    app.fakes.alarmTimer.fire();
 }
 
 } // namespace
@@ -132,22 +132,22 @@ void ReminderTest::ringsUntilTheButtonHasTheFocus()
     QCOMPARE(app.fakes.clock.ticks, 3 * (melody + quint32(AlarmRestMs)));
 }
 
-void ReminderTest::ticksDuringTheAlarmNeverOpenASecondReminder()
+void ReminderTest::timeoutsDuringTheAlarmNeverOpenASecondReminder()
 {
     AppWindows app;
     QVERIFY(app.mainWindowActive());
-    int ticks = 0;
+    int timeouts = 0;
     app.fakes.clock.duringWait = [&] {
         if (!Form2->isVisible())
             return;
-        // The main window's timer keeps ticking inside the alarm's rests,
-        // twice within the alarm second itself at 800 ms.
+        // The main window's timer stays enabled while the alarm rings, and
+        // times out inside its rests where the clock is set meanwhile.
         Form1->Timer1Timer();
-        if (++ticks == 6)
+        if (++timeouts == 6)
             Form2->Zamknijbtn->setFocus();
     };
     fireMessageAlarm(app, QStringLiteral("Leki"));
-    QCOMPARE(ticks, 8); // the second pass runs to the end of its rest
+    QCOMPARE(timeouts, 8); // the second pass runs to the end of its rest
     QCOMPARE(app.fakes.screen.wakes, 1);
     QCOMPARE(passes(app.fakes.speaker), 2);
 }

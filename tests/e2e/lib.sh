@@ -99,8 +99,10 @@ inhibitors() {
     -m org.freedesktop.login1.Manager.ListInhibitors
 }
 
+# What the program is started under, such as rights taken away.
+LAUNCH=()
 start_program() { # [SECONDS to wait for the main window]
-  "$GODZINARZ" >"$WORK/program.log" 2>&1 &
+  "${LAUNCH[@]}" "$GODZINARZ" >"$WORK/program.log" 2>&1 &
   PROGRAM=$!
   PIDS+=($PROGRAM)
   MAIN=$(wait_for_window "^Godzinarz wer. 1.1$" "${1:-15}")

@@ -1,13 +1,15 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Armed for an hour before now (so tomorrow), the program asks the user's
-# service manager for a timer that wakes the computer at the alarm's second
-# where that manager may wake it (systemd 254 on), and otherwise holds
-# logind's block on sleep, "Alarm o HH:MM:SS", while it waits. Either is given
-# back when the program ends. systemd and logind are python-dbusmock's
-# stand-ins on private buses; the manager's version says which route holds.
+# Armed for an hour before now (so tomorrow), a program allowed to wake the
+# computer (root) aims its own waking timer at the alarm's second and asks
+# nobody. Any other asks the user's service manager for a timer that wakes
+# the computer where that manager may wake it (systemd 254 on), and otherwise
+# holds logind's block on sleep, "Alarm o HH:MM:SS", while it waits. Either
+# is given back when the program ends. systemd and logind are
+# python-dbusmock's stand-ins on private buses; the manager's version says
+# which route holds.
 source "$(dirname "$0")/lib.sh"
-route="${1:?timer or inhibitor}"
+route="${1:?own, timer or inhibitor}"
 start_x
 start_private_buses
 start_mock --system --template logind
@@ -20,9 +22,15 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 case "$route" in
+  own) version="257.9-1~deb13u1" ;;
   timer) version="257.9-1~deb13u1" ;;
   inhibitor) version="252.36-1~deb12u1" ;;
 esac
+# CLOCK_REALTIME_ALARM
+WAKING_CLOCK=8
+if [ "$route" != own ]; then
+  LAUNCH=(setpriv --bounding-set=-wake_alarm --inh-caps=-wake_alarm)
+fi
 manager org.freedesktop.DBus.Properties.Set org.freedesktop.systemd1.Manager Version "<'$version'>" >/dev/null
 
 start_program
@@ -32,7 +40,18 @@ type_file_path /bin/true
 click_ok
 sleep 1.5
 calls=$(manager org.freedesktop.DBus.Mock.GetCalls)
-if [ "$route" = timer ]; then
+# The alarm's own timer: its clock, and its absolute time (flags 3: absolute,
+# cancelled when the clock is set) a day less an hour away.
+timer_info=$(grep -l "^clockid:" /proc/"$PROGRAM"/fdinfo/* | xargs cat)
+echo "alarm timer: $(echo "$timer_info" | tr '\n' ' ')"
+echo "$timer_info" | grep -q "^settime flags: 03$" || fail "the alarm timer is not absolute and cancelled on clock changes"
+left=$(echo "$timer_info" | sed -n 's/^it_value: (\([0-9]*\),.*/\1/p')
+[ "$left" -gt $((23 * 3600 - 5)) ] && [ "$left" -le $((23 * 3600)) ] || fail "the alarm timer ends in $left s"
+if [ "$route" = own ]; then
+  echo "$timer_info" | grep -q "^clockid: $WAKING_CLOCK$" || fail "the alarm timer does not wake the computer"
+  echo "$calls" | grep -qF "StartTransientUnit" && fail "a timer was asked for although the program's own wakes"
+  [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep blocked although the program's own timer wakes: $(inhibitors)"
+elif [ "$route" = timer ]; then
   calendar=$(date -u -d "tomorrow $alarm" '+%Y-%m-%d %H:%M:%S UTC')
   echo "$calls" | grep -F "'StartTransientUnit'" | grep -F "'OnCalendar', <'$calendar'>" \
     | grep -F "'WakeSystem', <true>" | grep -qF "'ExecStart'" \

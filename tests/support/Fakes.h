@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "platform/AlarmTimer.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/ScreenWake.h"
@@ -36,6 +37,24 @@ public:
         ticks += maxMs + oversleepMs;
         now = now.addMSecs(maxMs + oversleepMs);
     }
+};
+
+// A timer the test fires by hand, as the system does at the aimed moment or
+// when the clock is set.
+class FakeAlarmTimer final : public AlarmTimer
+{
+public:
+    // Where the system's timer stands; null while stopped.
+    QDateTime moment;
+    void fire()
+    {
+        moment = QDateTime();
+        elapse();
+    }
+
+protected:
+    void startAt(const QDateTime &at) override { moment = at; }
+    void stop() override { moment = QDateTime(); }
 };
 
 class FakeShell final : public ShellOpen
@@ -172,9 +191,10 @@ private:
 struct FakePlatform
 {
     FakeClock clock;
+    FakeAlarmTimer alarmTimer;
     FakeShell shell;
     FakeScreenWake screen;
     RecordingSpeaker speaker;
     FakeWakeAlarm wakeAlarm;
-    Platform platform{clock, shell, screen, speaker, wakeAlarm};
+    Platform platform{clock, alarmTimer, shell, screen, speaker, wakeAlarm};
 };
