@@ -44,22 +44,20 @@ cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_mb() { awk '/VmRSS/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 server_pid() { pgrep -f "socket=$WORK/pulse/native" | head -1; }
-# Every time a thread of the server was switched in: its wake-ups.
-server_switches() {
-  cat /proc/"$(server_pid)"/task/*/status | awk '/voluntary_ctxt_switches/ { s += $2 } END { print s }'
-}
+per_second() { awk -v n="$1" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.2f", n / s }'; }
 percent() { awk -v t="$1" -v hz="$HZ" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
 # Program CPU, server CPU and server wake-ups over one series, and the load
 # the machine carried meanwhile.
 measure_series() { # KEY PID
-  local server p0 s0 w0
+  local server p0 s0 w0 pw0
   server=$(server_pid)
-  p0=$(cpu_ticks "$2"); s0=$(cpu_ticks "$server"); w0=$(server_switches)
+  p0=$(cpu_ticks "$2"); s0=$(cpu_ticks "$server"); w0=$(thread_wakeups "$server"); pw0=$(thread_wakeups "$2")
   sleep "$SERIES_SECONDS"
   FIGURE[$1.program]=$(percent $(($(cpu_ticks "$2") - p0)))
   FIGURE[$1.server]=$(percent $(($(cpu_ticks "$server") - s0)))
-  FIGURE[$1.wakeups]=$(awk -v n=$(($(server_switches) - w0)) -v s="$SERIES_SECONDS" 'BEGIN { printf "%.1f", n / s }')
+  FIGURE[$1.wakeups]=$(per_second $(($(thread_wakeups "$server") - w0)))
+  FIGURE[$1.program_wakeups]=$(per_second $(($(thread_wakeups "$2") - pw0)))
   FIGURE[$1.load]=$(cut -d' ' -f1 /proc/loadavg)
 }
 
@@ -207,6 +205,7 @@ print_table() {
     local line="| CPU $series: program + sound server |"
     for name in "${PROGRAMS[@]}"; do line+=" $(sum_cell "$name.$series") |"; done
     echo "$line"
+    row "program wake-ups per second, $series" "$series.program_wakeups"
     row "sound-server wake-ups per second, $series" "$series.wakeups"
     row "load average during the $series series" "$series.load"
   done

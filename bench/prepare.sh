@@ -11,3 +11,9 @@ install_and_build() {
   cmake -S "$ROOT" -B "$BUILD" > /dev/null
   cmake --build "$BUILD" -j2 > /dev/null
 }
+
+# Every time a thread of the process was switched in after it had slept:
+# its wake-ups so far.
+thread_wakeups() { # PID
+  cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'
+}

@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures Godzinarz on this machine and prints a table: start-up time and
-# memory, CPU while armed and while ringing, firing latency in a simulated
-# week, the melodies' timing in a recording, and the time from the dismiss
+# memory, CPU and wake-ups while armed and CPU while ringing, how late the
+# alarm acts after its second, the melodies' timing in a recording, and the time from the dismiss
 # click to the end of the process. Usage: bash bench/run.sh [build folder]
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
@@ -54,9 +54,11 @@ type_file_path /bin/true
 click_ok
 sleep 1
 before=$(cpu_ticks "$PROGRAM")
+woken=$(thread_wakeups "$PROGRAM")
 sleep 60
 after=$(cpu_ticks "$PROGRAM")
 row "CPU while armed (60 s)" "$(awk -v t=$((after - before)) -v hz="$HZ" 'BEGIN { printf "%.3f %% of one core", 100 * t / hz / 60 }')"
+row "wake-ups per second while armed (60 s)" "$(awk -v n=$(($(thread_wakeups "$PROGRAM") - woken)) 'BEGIN { printf "%.2f", n / 60 }')"
 kill "$PROGRAM"; wait "$PROGRAM" 2>/dev/null || true
 
 # Ringing in message mode: 30 s, then the dismiss click.
@@ -80,12 +82,6 @@ row "dismiss click to process exit" "$(( ($(date +%s%N) - clicked) / 1000000 )) 
 # The component alone: a minute of Play and Rest(1000).
 row "CPU of Play + Rest(1000), 60 s" "$("$PLAYER" ring 60 | awk '{ printf "%.3f %% of one core", $6 }')"
 
-# Firing in a simulated week with jittery ticks.
-"$BUILD/watch_sim" > "$WORK/sim"
-row "missed alarm seconds, simulated week" "$(awk '/missed alarm/ { print $4 }' "$WORK/sim")"
-row "firing after the second begins (median/99th/worst)" \
-  "$(awk '/firing tick/ { print $6 " / " $9 " / " $12 " ms" }' "$WORK/sim")"
-row "seconds a tick-in-second match would miss" "$(awk '/no tick/ { print $NF }' "$WORK/sim")"
 
 # Every melody recorded from the sound server.
 sleep 2

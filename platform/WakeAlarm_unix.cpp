@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QObject>
@@ -96,6 +97,11 @@ const QString Systemd = QStringLiteral("org.freedesktop.systemd1");
 const QString SystemdPath = QStringLiteral("/org/freedesktop/systemd1");
 const QString SystemdManager = QStringLiteral("org.freedesktop.systemd1.Manager");
 
+// Plasma's power manager sets wake-ups for the session's programs with the
+// right its own program was given at installation.
+const QString PlasmaPower = QStringLiteral("org.kde.Solid.PowerManagement");
+const QString PlasmaPowerPath = QStringLiteral("/org/kde/Solid/PowerManagement");
+
 // From this version the user's service manager holds the right to set the
 // machine's wake-up alarm (CAP_WAKE_ALARM); before it, its timers with
 // WakeSystem fail to start ("Operation not permitted") and wake nothing.
@@ -147,8 +153,9 @@ int majorVersion(const QString &version)
 } // namespace
 
 // The route is chosen at each arming: none where the alarm's own timer wakes
-// the machine, the user's service manager where it can, else logind's block
-// on sleep, held while the alarm waits. Answers arrive later; one for an arming since replaced is dropped.
+// the machine, the user's service manager where it can, Plasma's power
+// manager where it runs, else logind's block on sleep, held while the alarm
+// waits. Answers arrive later; one for an arming since replaced is dropped.
 class SystemWakeAlarm::Route : public QObject
 {
 public:
@@ -182,7 +189,7 @@ public:
             if (majorVersion(manager) >= FirstSystemdThatWakesForUsers)
                 startTimer(second);
             else
-                blockSleep(second);
+                scheduleWithPlasma(second);
         });
     }
 
@@ -190,15 +197,20 @@ public:
     {
         ++FArming;
         FSleepBlock = QDBusUnixFileDescriptor();
-        if (FTimer.isEmpty())
-            return;
-        QDBusMessage stop = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
-                                                           QStringLiteral("StopUnit"));
-        stop << FTimer << QStringLiteral("replace");
-        // At the end of the program the request must leave before it does.
-        constexpr int DeliveryTimeoutMs = 250;
-        QDBusConnection::sessionBus().call(stop, mode, DeliveryTimeoutMs);
-        FTimer.clear();
+        if (!FTimer.isEmpty()) {
+            QDBusMessage stop = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
+                                                               QStringLiteral("StopUnit"));
+            stop << FTimer << QStringLiteral("replace");
+            withdrawBy(stop, mode);
+            FTimer.clear();
+        }
+        if (FPlasmaWakeup) {
+            QDBusMessage clear = QDBusMessage::createMethodCall(PlasmaPower, PlasmaPowerPath, PlasmaPower,
+                                                                QStringLiteral("clearWakeup"));
+            clear << int(FPlasmaWakeup);
+            withdrawBy(clear, mode);
+            FPlasmaWakeup = 0;
+        }
     }
 
 private:
@@ -213,6 +225,30 @@ private:
                              blockSleep(second);
                          }
                      });
+    }
+
+    void scheduleWithPlasma(const QDateTime &second)
+    {
+        // Plasma calls the program back after the wake-up; the alarm's own
+        // timer already rings, so the call finds nothing and is ignored.
+        const QDBusConnection session = QDBusConnection::sessionBus();
+        QDBusMessage schedule = QDBusMessage::createMethodCall(PlasmaPower, PlasmaPowerPath, PlasmaPower,
+                                                               QStringLiteral("scheduleWakeup"));
+        schedule << session.baseService() << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))
+                 << qint64(second.toSecsSinceEpoch());
+        whenAnswered(session.asyncCall(schedule), [this, second](const QDBusMessage &reply) {
+            if (reply.type() == QDBusMessage::ReplyMessage)
+                FPlasmaWakeup = reply.arguments().value(0).toUInt();
+            else
+                blockSleep(second);
+        });
+    }
+
+    // At the end of the program the request must leave before it does.
+    static void withdrawBy(const QDBusMessage &request, QDBus::CallMode mode)
+    {
+        constexpr int DeliveryTimeoutMs = 250;
+        QDBusConnection::sessionBus().call(request, mode, DeliveryTimeoutMs);
     }
 
     void blockSleep(const QDateTime &second)
@@ -237,6 +273,8 @@ private:
 
     quint64 FArming = 0;
     QString FTimer;
+    // Plasma's cookie for the wake-up it holds; 0 for none.
+    uint FPlasmaWakeup = 0;
     QDBusUnixFileDescriptor FSleepBlock;
 };
 

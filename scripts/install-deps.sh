@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what Godzinarz needs to build and run on Debian 12, and with
-# --tests what its tests need as well, with --bench what its benchmarks
-# need, with --windows what building the Windows program needs.
+# Installs what Godzinarz needs to build and run on Debian 12 and 13, and
+# with --tests what its tests need as well, with --desktop-tests what its
+# tests in an X server with a sound server need, with --bench what its
+# benchmarks need, with --windows what building the Windows program needs.
 set -euo pipefail
 
 SUDO=""
@@ -30,6 +31,7 @@ case "${1:-}" in
   # holds their settings
   --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}" gnome-clocks alarm-clock-applet dbus) ;;
   --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
+  --desktop-tests) PACKAGES+=("${DESKTOP_PACKAGES[@]}") ;;
   --tests)
     PACKAGES+=(
       "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind strace
@@ -47,6 +49,8 @@ case "${1:-}" in
       # the Debian package, its metadata and a fresh system to install it on;
       # its manual pages read in a person's locales
       dpkg-dev desktop-file-utils appstream lintian debootstrap man-db locales
+      # a virtual machine that really sleeps
+      qemu-system-x86
       # the Windows program, cross-compiled and run under Wine
       "${WINDOWS_PACKAGES[@]}" wine wine64
     ) ;;

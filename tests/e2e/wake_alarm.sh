@@ -3,13 +3,14 @@
 # Armed for an hour before now (so tomorrow), a program allowed to wake the
 # computer (root) aims its own waking timer at the alarm's second and asks
 # nobody. Any other asks the user's service manager for a timer that wakes
-# the computer where that manager may wake it (systemd 254 on), and otherwise
-# holds logind's block on sleep, "Alarm o HH:MM:SS", while it waits. Either
-# is given back when the program ends. systemd and logind are
-# python-dbusmock's stand-ins on private buses; the manager's version says
-# which route holds.
+# the computer where that manager may wake it (systemd 254 on), else Plasma's
+# power manager where it runs, and otherwise holds logind's block on sleep,
+# "Alarm o HH:MM:SS", while it waits. Each is given back when the program
+# ends. systemd, Plasma's power manager and logind are python-dbusmock's
+# stand-ins on private buses; the manager's version and whether Plasma's
+# runs say which route holds.
 source "$(dirname "$0")/lib.sh"
-route="${1:?own, timer or inhibitor}"
+route="${1:?own, timer, plasma or inhibitor}"
 start_x
 start_private_buses
 start_mock --system --template logind
@@ -24,8 +25,21 @@ done
 case "$route" in
   own) version="257.9-1~deb13u1" ;;
   timer) version="257.9-1~deb13u1" ;;
+  plasma) version="252.36-1~deb12u1" ;;
   inhibitor) version="252.36-1~deb12u1" ;;
 esac
+plasma() { # METHOD ARGS...
+  gdbus call --session -d org.kde.Solid.PowerManagement -o /org/kde/Solid/PowerManagement -m "$@"
+}
+if [ "$route" = plasma ]; then
+  start_mock --session org.kde.Solid.PowerManagement /org/kde/Solid/PowerManagement org.kde.Solid.PowerManagement
+  for _ in $(seq 100); do
+    plasma org.freedesktop.DBus.Mock.AddMethod org.kde.Solid.PowerManagement scheduleWakeup sox u "ret = 7" \
+      >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  plasma org.freedesktop.DBus.Mock.AddMethod org.kde.Solid.PowerManagement clearWakeup i "" "" >/dev/null
+fi
 # CLOCK_REALTIME_ALARM
 WAKING_CLOCK=8
 if [ "$route" != own ]; then
@@ -51,6 +65,12 @@ if [ "$route" = own ]; then
   echo "$timer_info" | grep -q "^clockid: $WAKING_CLOCK$" || fail "the alarm timer does not wake the computer"
   echo "$calls" | grep -qF "StartTransientUnit" && fail "a timer was asked for although the program's own wakes"
   [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep blocked although the program's own timer wakes: $(inhibitors)"
+elif [ "$route" = plasma ]; then
+  wakeup=$(date -d "tomorrow $alarm" +%s)
+  plasma org.freedesktop.DBus.Mock.GetCalls | grep -F "'scheduleWakeup'" | grep -qF "<int64 $wakeup>" \
+    || fail "Plasma was not asked to wake the computer at $wakeup: $(plasma org.freedesktop.DBus.Mock.GetCalls)"
+  echo "Plasma asked to wake the computer at $wakeup"
+  [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep blocked although Plasma wakes: $(inhibitors)"
 elif [ "$route" = timer ]; then
   calendar=$(date -u -d "tomorrow $alarm" '+%Y-%m-%d %H:%M:%S UTC')
   echo "$calls" | grep -F "'StartTransientUnit'" | grep -F "'OnCalendar', <'$calendar'>" \
@@ -68,7 +88,10 @@ fi
 kill -TERM "$PROGRAM"
 wait "$PROGRAM" || true
 sleep 0.3
-if [ "$route" = timer ]; then
+if [ "$route" = plasma ]; then
+  plasma org.freedesktop.DBus.Mock.GetCalls | grep -F "'clearWakeup'" | grep -qF "<7>" \
+    || fail "Plasma's wake-up was not withdrawn: $(plasma org.freedesktop.DBus.Mock.GetCalls)"
+elif [ "$route" = timer ]; then
   manager org.freedesktop.DBus.Mock.GetCalls | grep -F "'StopUnit'" | grep -qF "'$timer'" \
     || fail "the timer was not withdrawn: $(manager org.freedesktop.DBus.Mock.GetCalls)"
 else

@@ -97,8 +97,9 @@ if min(gaps) < 0.99:
 print(f"{len(passes)} passes of Beep(932, 100) Beep(988, 100) Beep(1046, 100), "
       f"{min(gaps):.3f}-{max(gaps):.3f} s apart")
 PY
-# Armed, a waitable timer set to resume the computer; ringing, the system
-# and display required until the alarm is turned off.
+# Armed, a waitable timer set to resume the computer, and the alarm's own
+# (not resuming) that the program sleeps on; ringing, the system and display
+# required until the alarm is turned off.
 python3 - "$WORK/program.log" <<'PY'
 import re, sys
 calls = re.findall(r"^\d+\.\d+:\w+:Call \w+\.(SetWaitableTimer|SetThreadExecutionState|Beep)\(([^)]*)\)",
@@ -108,13 +109,16 @@ def first(name, test=lambda args: True):
     return next((i for i, (n, args) in enumerate(order) if n == name and test(args)), None)
 beeps = [i for i, (n, _) in enumerate(order) if n == "Beep"]
 wake = first("SetWaitableTimer", lambda args: int(args[5], 16) == 1)
+own = first("SetWaitableTimer", lambda args: int(args[5], 16) == 0)
 awake = first("SetThreadExecutionState", lambda args: int(args[0], 16) == 0x80000003)
 released = first("SetThreadExecutionState", lambda args: int(args[0], 16) == 0x80000000)
 if wake is None or wake > beeps[0]:
     sys.exit(f"FAIL: no waitable timer set to resume before the alarm: {order}")
+if own is None or own > beeps[0]:
+    sys.exit(f"FAIL: the alarm's own timer was not set before the alarm: {order}")
 if awake is None or awake > beeps[0] or released is None or released < beeps[-1]:
     sys.exit(f"FAIL: not kept awake from the first note to the end: {order}")
-print("armed: a waitable timer that resumes the computer; ringing: system and display required until the end")
+print("armed: a waitable timer that resumes the computer and the alarm's own; ringing: system and display required until the end")
 PY
 
 # The button's accelerator ends the alarm as a click does, the focus left

@@ -1,0 +1,84 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs one case in a Debian 13 virtual machine that really sleeps: QEMU
+# emulating a PC with suspend to RAM and a real-time clock the guest can set
+# and wake from, the guest booting straight into the case with the project
+# and the program built here shared read-only. The host watches the machine's
+# run state: a case about sleep passes only if the guest was seen suspended
+# and woke by itself; past a deadline the host wakes it so that a failed
+# wake-up ends the run instead of hanging it.
+# Usage: GODZINARZ=build/godzinarz bash tests/vm/run.sh suspend|clock_set_forward|zone_change
+set -euo pipefail
+HERE="$(cd "$(dirname "$0")" && pwd)"
+PROJECT="$(cd "$HERE/../.." && pwd)"
+GODZINARZ="$(realpath "${GODZINARZ:?path to the godzinarz executable}")"
+CASE="${1:?the case to run}"
+[ -f "$HERE/$CASE.sh" ] || { echo "no case $CASE" >&2; exit 2; }
+# An emulated machine boots in a minute and runs the case in another; one
+# asleep longer than this did not wake by itself.
+RUN_DEADLINE=600
+SLEEP_DEADLINE=120
+
+IMAGE=$(bash "$HERE/image.sh")
+WORK=$(mktemp -d)
+QEMU=
+trap '[ -n "$QEMU" ] && kill "$QEMU" 2>/dev/null; rm -rf "$WORK"' EXIT
+
+monitor() { # COMMAND: the human monitor's answer, up to its next prompt
+  python3 - "$WORK/monitor" "$1" <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_UNIX)
+s.settimeout(5)
+s.connect(sys.argv[1])
+s.sendall(sys.argv[2].encode() + b"\n")
+answer = b""
+while answer.count(b"(qemu)") < 2:
+    answer += s.recv(65536)
+print(answer.decode(errors="replace"))
+PY
+}
+
+# The guest's own kernel cannot run under this host's KVM (see the platform
+# notes in the README): the processor is emulated.
+qemu-system-x86_64 -accel tcg -cpu max -smp 1 -m 1024 \
+  -machine pc -global PIIX4_PM.disable_s3=0 -rtc base=utc,clock=host \
+  -display none -no-reboot -serial "file:$WORK/serial.log" \
+  -monitor "unix:$WORK/monitor,server,nowait" \
+  -kernel "$IMAGE/vmlinuz" -initrd "$IMAGE/initrd.img" \
+  -append "console=ttyS0 root=/dev/vda rw quiet sysrq_always_enabled init=/sbin/godzinarz-test-init godzinarz.case=$CASE" \
+  -drive "file=$IMAGE/disk.img,format=raw,if=virtio,snapshot=on" \
+  -virtfs "local,path=$PROJECT,mount_tag=project,security_model=none,readonly=on" \
+  -virtfs "local,path=$(dirname "$GODZINARZ"),mount_tag=build,security_model=none,readonly=on" \
+  > "$WORK/qemu.log" 2>&1 &
+QEMU=$!
+
+started=$SECONDS suspended_at= slept=0 woken_from_outside=0
+while kill -0 "$QEMU" 2>/dev/null; do
+  [ $((SECONDS - started)) -lt $RUN_DEADLINE ] || { echo "FAIL: the guest ran past $RUN_DEADLINE s"; break; }
+  status=
+  [ -S "$WORK/monitor" ] && status=$(monitor "info status" 2>/dev/null || true)
+  if [[ "$status" == *"VM status: paused (suspended)"* ]]; then
+    if [ -z "$suspended_at" ]; then suspended_at=$SECONDS; echo "host: the guest is suspended"; fi
+    if [ $((SECONDS - suspended_at)) -ge $SLEEP_DEADLINE ]; then
+      echo "host: asleep for $SLEEP_DEADLINE s, woken from outside"
+      woken_from_outside=1
+      monitor system_wakeup > /dev/null
+    fi
+  elif [ -n "$suspended_at" ]; then
+    echo "host: the guest woke after $((SECONDS - suspended_at)) s"
+    slept=1 suspended_at=
+  fi
+  sleep 0.5
+done
+wait "$QEMU" 2>/dev/null || true
+QEMU=
+tr -d '\r' < "$WORK/serial.log" | grep -v "^\[" || true
+grep -q "^guest: exit status 0" "$WORK/serial.log" && grep -q "^PASS" "$WORK/serial.log" \
+  || { echo "FAIL: the case failed in the guest: $(cat "$WORK/qemu.log")"; exit 1; }
+case "$CASE" in
+  suspend*)
+    [ "$slept" = 1 ] || { echo "FAIL: the guest was never seen suspended"; exit 1; }
+    [ "$woken_from_outside" = 0 ] || { echo "FAIL: the guest did not wake by itself"; exit 1; }
+    ;;
+esac
+echo PASS
