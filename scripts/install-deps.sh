@@ -20,6 +20,7 @@ PACKAGES=(
 # benchmarks and the end-to-end tests use the real program in them.
 DESKTOP_PACKAGES=(
   xvfb xauth x11-utils xdotool wmctrl openbox pulseaudio pulseaudio-utils python3
+  pipewire pipewire-pulse pipewire-bin wireplumber
 )
 WINDOWS_PACKAGES=(
   # the cross compiler, Qt's sources (dpkg-source) and build tool, and the

@@ -4,7 +4,7 @@
 # debootstrap and kept in the user's cache between runs: what it takes to
 # build (installed there by install-deps.sh, as a new user would), the build
 # with warnings as errors, the unit tests plain and sanitized, and the
-# message-mode alarm with its melody recorded from the sound server.
+# message-mode alarm with its melody recorded from PulseAudio and PipeWire.
 set -euo pipefail
 PROJECT="$(cd "$(dirname "$0")/.." && pwd)"
 [ "$(id -u)" -eq 0 ] || { echo "the Debian 13 system is made and entered as root (debootstrap, chroot)" >&2; exit 1; }
@@ -50,7 +50,7 @@ inside bash /src/scripts/install-deps.sh --desktop-tests
 status=0
 for variant in plain sanitize; do
   echo "=== Debian 13: $variant build, warnings as errors ==="
-  sanitize=OFF tests='^tst_|^e2e_message_mode_click$'
+  sanitize=OFF tests='^tst_|^e2e_message_mode_click_on_'
   [ "$variant" = sanitize ] && sanitize=ON tests='^tst_'
   inside cmake -S /src -B "/root/build-$variant" -DGODZINARZ_SANITIZE=$sanitize \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null

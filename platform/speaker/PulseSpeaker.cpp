@@ -35,11 +35,17 @@ constexpr int RewriteMarginMs = 5;
 // that follows a stall (asked for with less lateness than the end of the one
 // before) would start at that end and outlast its length.
 constexpr pa_usec_t GatherUs = 10000;
-// Playback this far from where the clock expects it means drift, or a stall
-// when a note is sounding. The server's clock, followed between its reports,
-// wavers by a little, which must not reach a note's length: the tie is
-// renewed at the small error only in silence.
-constexpr int DriftToleranceMs = 3;
+// The server reports what it has played a few times a second; the tie
+// carries the report forward on the steady clock. PipeWire's reports come
+// up to one cycle of its graph stale (up to 2048 frames: 43 ms at 48 kHz),
+// so a single report is not believed: in silence the tie moves by an eighth
+// of each report's error, so that a lasting drift is followed and a stale
+// report shifts no pass of the melody by more than a few milliseconds.
+// Beyond a graph cycle the error is real (the device stalled or skipped) and
+// the tie is renewed at once, and while a note sounds only beyond a stall,
+// where moving the tie would change the note's length.
+constexpr int ReportsAveraged = 8;
+constexpr int GraphCycleToleranceMs = 50;
 constexpr int StallToleranceMs = 100;
 // Silence longer than this closes the stream until the next note: even a
 // corked stream keeps the server waking a hundred times a second.
@@ -47,17 +53,6 @@ constexpr int IdleCloseMs = 3000;
 constexpr auto ReconnectPause = std::chrono::milliseconds(500);
 constexpr auto DetectTimeout = std::chrono::milliseconds(300);
 
-constexpr pa_sample_spec SampleSpec{PA_SAMPLE_S16LE, PulseSpeaker::SampleRate, 1};
-
-quint32 bytesForMs(int ms)
-{
-    return static_cast<quint32>(PulseSpeaker::SampleRate * ms / 1000 * sizeof(qint16));
-}
-
-qint64 samplesForMs(int ms)
-{
-    return qint64(PulseSpeaker::SampleRate) * ms / 1000;
-}
 
 class MainLoopLock
 {
@@ -186,7 +181,7 @@ void PulseSpeaker::placeChanges()
         return;
     // A change due during a stall is already overdue: it is heard as soon
     // as it can be, rather than late for good.
-    const qint64 earliest = playingSample() + deviceSamples() + samplesForMs(RewriteMarginMs);
+    const qint64 earliest = playingSample() + deviceSamples() + samplesFor(RewriteMarginMs);
     const qint64 at = qMax(sampleHeard(FChanges.front().due), earliest);
     // Changes past what is written are made as it is written.
     if (at >= FWritten)
@@ -208,7 +203,7 @@ void PulseSpeaker::startTone(double frequency)
 
 bool PulseSpeaker::answeringNow() const
 {
-    return FContext && pa_context_get_state(FContext) == PA_CONTEXT_READY;
+    return FContext && pa_context_get_state(FContext) == PA_CONTEXT_READY && FDescribed;
 }
 
 bool PulseSpeaker::broken() const
@@ -220,6 +215,7 @@ bool PulseSpeaker::broken() const
 void PulseSpeaker::connectToServer()
 {
     FLastAttempt = SteadyClock::now();
+    FDescribed = false;
     // NULL when memory runs short: a server that did not answer, asked
     // again at a later note.
     FContext = pa_context_new(pa_threaded_mainloop_get_api(FLoop), "Godzinarz");
@@ -242,10 +238,32 @@ void PulseSpeaker::dropConnection()
 
 void PulseSpeaker::contextStateChanged(pa_context *context, void *self)
 {
-    // A tone asked for while the server was away starts as soon as it can.
+    // The server answers once it has said at what rate it mixes.
+    if (pa_context_get_state(context) != PA_CONTEXT_READY)
+        return;
+    if (pa_operation *asked = pa_context_get_server_info(context, &PulseSpeaker::serverDescribed, self))
+        pa_operation_unref(asked);
+}
+
+void PulseSpeaker::serverDescribed(pa_context *, const pa_server_info *info, void *self)
+{
     auto *speaker = static_cast<PulseSpeaker *>(self);
-    if (pa_context_get_state(context) == PA_CONTEXT_READY && speaker->FWanted > 0)
+    if (info && pa_sample_spec_valid(&info->sample_spec))
+        speaker->FServerRate = info->sample_spec.rate;
+    speaker->FDescribed = true;
+    // A tone asked for while the server was away starts as soon as it can.
+    if (speaker->FWanted > 0)
         speaker->askFor(speaker->FWanted, Lateness{0});
+}
+
+quint32 PulseSpeaker::bytesFor(int ms) const
+{
+    return static_cast<quint32>(samplesFor(ms) * qint64(sizeof(qint16)));
+}
+
+qint64 PulseSpeaker::samplesFor(int ms) const
+{
+    return qint64(FRate) * ms / 1000;
 }
 
 void PulseSpeaker::openStream()
@@ -255,7 +273,12 @@ void PulseSpeaker::openStream()
     FFrequency = 0;
     FSilentSamples = 0;
     FTimed = false;
-    FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &SampleSpec, nullptr);
+    // At the rate the server mixes, the square wave's edges reach the
+    // device as they are written: resampled, each cut of a note would ring
+    // on for a few milliseconds, and the server would pay for resampling.
+    FRate = FServerRate;
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, FRate, 1};
+    FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &spec, nullptr);
     if (!FStream)
         return;
     FPlaceSoon = pa_context_rttime_new(FContext, PA_USEC_INVALID, &PulseSpeaker::gatheringEnded, this);
@@ -264,17 +287,13 @@ void PulseSpeaker::openStream()
     pa_stream_set_latency_update_callback(FStream, &PulseSpeaker::timingReported, this);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<quint32>(-1);
-    buffer.tlength = bytesForMs(TargetLatencyMs);
+    buffer.tlength = bytesFor(TargetLatencyMs);
     // Played out, the stream waits for data instead of running on past
     // what is written, where later writes would be dropped.
     buffer.prebuf = sizeof(qint16);
-    buffer.minreq = bytesForMs(MinRequestMs);
+    buffer.minreq = bytesFor(MinRequestMs);
     buffer.fragsize = static_cast<quint32>(-1);
-    // The playing position may go back: joining a sink another program
-    // holds at a long latency, the first reports run ahead of what is
-    // really played until the sink's latency comes down.
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
-                                         | PA_STREAM_NOT_MONOTONIC | PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(FStream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
         closeStream();
 }
@@ -321,7 +340,7 @@ void PulseSpeaker::idleLasted(pa_mainloop_api *api, pa_defer_event *event, void 
 qint64 PulseSpeaker::sampleHeard(SteadyClock::time_point due) const
 {
     const double sinceAnchor = std::chrono::duration<double>(due - FAnchorTime).count();
-    return FAnchorSample + qint64(sinceAnchor * SampleRate) + samplesForMs(ChangeDelayMs);
+    return FAnchorSample + qint64(sinceAnchor * FRate) + samplesFor(ChangeDelayMs);
 }
 
 void PulseSpeaker::anchorNow(qint64 playing)
@@ -333,26 +352,36 @@ void PulseSpeaker::anchorNow(qint64 playing)
 qint64 PulseSpeaker::deviceSamples() const
 {
     const pa_timing_info *timing = pa_stream_get_timing_info(FStream);
-    return timing ? qint64(timing->sink_usec * SampleRate / PA_USEC_PER_SEC) : 0;
+    return timing ? qint64(timing->sink_usec * FRate / PA_USEC_PER_SEC) : 0;
 }
 
 qint64 PulseSpeaker::playingSample() const
 {
     const double since = std::chrono::duration<double>(SteadyClock::now() - FAnchorTime).count();
-    return FAnchorSample + qint64(since * SampleRate);
+    return FAnchorSample + qint64(since * FRate);
 }
 
 void PulseSpeaker::followPlayback()
 {
-    pa_usec_t played = 0;
+    const pa_timing_info *timing = pa_stream_get_timing_info(FStream);
     // No report from the server yet: the first guess holds.
-    if (pa_stream_get_time(FStream, &played) < 0)
+    if (!timing || timing->read_index_corrupt)
         return;
-    const qint64 playing = qint64(played * SampleRate / PA_USEC_PER_SEC);
+    const pa_usec_t reportedAt = pa_timeval_load(&timing->timestamp);
+    if (FTimed && reportedAt == FLastReport)
+        return;
+    FLastReport = reportedAt;
+    // What the device played at the report, carried forward to now.
+    const pa_usec_t age = timing->playing ? pa_timeval_age(&timing->timestamp) : 0;
+    const qint64 playing = timing->read_index / qint64(sizeof(qint16))
+                           - qint64(timing->sink_usec * FRate / PA_USEC_PER_SEC)
+                           + qint64(age * FRate / PA_USEC_PER_SEC);
+    const qint64 error = playing - playingSample();
     const bool silent = FFrequency == 0 && FChanges.empty();
-    const qint64 tolerance = samplesForMs(silent ? DriftToleranceMs : StallToleranceMs);
-    if (!FTimed || qAbs(playingSample() - playing) > tolerance)
+    if (!FTimed || qAbs(error) > samplesFor(silent ? GraphCycleToleranceMs : StallToleranceMs))
         anchorNow(playing);
+    else if (silent)
+        FAnchorSample += error / ReportsAveraged;
     FTimed = true;
 }
 
@@ -376,7 +405,7 @@ void PulseSpeaker::writeWave(size_t bytes)
         return;
     FSilentSamples += count;
     // Closed once this callback has returned, not from inside it.
-    if (FSilentSamples > samplesForMs(IdleCloseMs))
+    if (FSilentSamples > samplesFor(IdleCloseMs))
         pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 1);
 }
 
@@ -397,7 +426,7 @@ void PulseSpeaker::writeSamples(qint64 count)
         ++FWritten;
         if (FFrequency > 0) {
             sample = FPhase < 0.5 ? Amplitude : qint16(-Amplitude);
-            FPhase += FFrequency / SampleRate;
+            FPhase += FFrequency / FRate;
             FPhase -= static_cast<int>(FPhase);
         } else {
             sample = 0;

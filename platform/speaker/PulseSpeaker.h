@@ -10,6 +10,7 @@
 
 struct pa_context;
 struct pa_defer_event;
+struct pa_server_info;
 struct pa_mainloop_api;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -28,8 +29,6 @@ struct timeval;
 class PulseSpeaker final : public ServerSpeaker
 {
 public:
-    static constexpr int SampleRate = 44100;
-
     PulseSpeaker();
     ~PulseSpeaker() override;
 
@@ -49,6 +48,7 @@ private:
     };
 
     static void contextStateChanged(pa_context *context, void *self);
+    static void serverDescribed(pa_context *context, const pa_server_info *info, void *self);
     static void streamStateChanged(pa_stream *stream, void *self);
     static void streamWritable(pa_stream *stream, size_t bytes, void *self);
     static void timingReported(pa_stream *stream, void *self);
@@ -76,6 +76,8 @@ private:
     void anchorNow(qint64 playing);
     // Keeps the tie to the server's report of what is playing.
     void followPlayback();
+    quint32 bytesFor(int ms) const;
+    qint64 samplesFor(int ms) const;
     void writeWave(size_t bytes);
     void writeSamples(qint64 count);
 
@@ -92,6 +94,11 @@ private:
     double FWanted = 0;     // the tone asked for last
     double FFrequency = 0;  // the tone being written
     double FPhase = 0;
+    // Until the server has said at what rate it mixes: CD's, PulseAudio's own.
+    static constexpr quint32 DefaultRate = 44100;
+    quint32 FServerRate = DefaultRate;
+    bool FDescribed = false; // the server has said it
+    quint32 FRate = DefaultRate; // the open stream's
     qint64 FWritten = 0;
     qint64 FSilentSamples = 0;
     // A stream position and the moment it was playing: the tie that turns
@@ -99,4 +106,5 @@ private:
     SteadyClock::time_point FAnchorTime;
     qint64 FAnchorSample = 0;
     bool FTimed = false; // the tie comes from the server's report
+    quint64 FLastReport = 0; // when the report followed last was made
 };

@@ -11,7 +11,7 @@ cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   # None of them may outlive the test into the next one.
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
-  [ -n "${PULSE_SERVER:-}" ] && pactl exit 2>/dev/null || true
+  [ "$SOUND_SERVER" = pulseaudio ] && [ -n "${PULSE_SERVER:-}" ] && pactl exit 2>/dev/null || true
   rm -rf --one-file-system "$WORK"
 }
 trap cleanup EXIT
@@ -63,15 +63,64 @@ start_wm() { # [MANAGER, openbox unless given]
   sleep 0.5
 }
 
+# The sound server the tests play into: pulseaudio, or pipewire with its
+# PulseAudio server (pipewire-pulse), as the desktops of Debian 13 have it.
+SOUND_SERVER="${SOUND_SERVER:-pulseaudio}"
+# PipeWire as a desktop runs it: a 48 kHz graph, and the quantum it picks
+# in a virtual machine, which a recorder asking for 10 ms may not pull down.
+PIPEWIRE_RATE=48000
+PIPEWIRE_MIN_QUANTUM=1024
+
+# Starts the sound server with a null sink, the default, to record from.
+# PipeWire's own daemons are started once; its PulseAudio server again after
+# stop_sound.
 start_sound() {
   export PULSE_RUNTIME_PATH="$WORK/pulse"
   export PULSE_SERVER="unix:$WORK/pulse/native"
   mkdir -p "$WORK/pulse"
-  pulseaudio -D -n --exit-idle-time=-1 --use-pid-file=no \
-    --load="module-null-sink sink_name=nullsink" \
-    --load="module-native-protocol-unix socket=$WORK/pulse/native" >/dev/null 2>&1
-  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && return; sleep 0.05; done
-  fail "the sound server did not start"
+  case "$SOUND_SERVER" in
+    pulseaudio)
+      pulseaudio -D -n --exit-idle-time=-1 --use-pid-file=no \
+        --load="module-null-sink sink_name=nullsink" \
+        --load="module-native-protocol-unix socket=$WORK/pulse/native" >/dev/null 2>&1 ;;
+    pipewire) start_pipewire ;;
+    *) fail "unknown sound server $SOUND_SERVER" ;;
+  esac
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+  pactl info >/dev/null 2>&1 || fail "the sound server did not start"
+  if [ "$SOUND_SERVER" = pipewire ] && ! pactl list short sinks | grep -q nullsink; then
+    pactl load-module module-null-sink sink_name=nullsink >/dev/null
+    pactl set-default-sink nullsink
+  fi
+}
+
+# Private to the test: its own runtime folder and session bus.
+start_pipewire() {
+  if [ -z "${PIPEWIRE_RUNTIME_DIR:-}" ]; then
+    export PIPEWIRE_RUNTIME_DIR="$WORK/pipewire"
+    mkdir -p "$PIPEWIRE_RUNTIME_DIR"
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_bus DBUS_SESSION_BUS_ADDRESS
+    XDG_RUNTIME_DIR="$PIPEWIRE_RUNTIME_DIR" pipewire >"$WORK/pipewire.log" 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do [ -S "$PIPEWIRE_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.05; done
+    XDG_RUNTIME_DIR="$PIPEWIRE_RUNTIME_DIR" wireplumber >"$WORK/wireplumber.log" 2>&1 &
+    PIDS+=($!)
+    for _ in $(seq 100); do pw-metadata -n settings >/dev/null 2>&1 && break; sleep 0.05; done
+    pw-metadata -n settings 0 clock.force-rate "$PIPEWIRE_RATE" >/dev/null
+    pw-metadata -n settings 0 clock.min-quantum "$PIPEWIRE_MIN_QUANTUM" >/dev/null
+  fi
+  XDG_RUNTIME_DIR="$PIPEWIRE_RUNTIME_DIR" pipewire-pulse >"$WORK/pipewire-pulse.log" 2>&1 &
+  PIPEWIRE_PULSE=$!
+  PIDS+=($PIPEWIRE_PULSE)
+}
+
+# The sound server goes away; PipeWire's refuses "pactl exit", and is ended
+# as a crash would end it.
+stop_sound() {
+  case "$SOUND_SERVER" in
+    pulseaudio) pactl exit ;;
+    pipewire) kill "$PIPEWIRE_PULSE"; wait "$PIPEWIRE_PULSE" 2>/dev/null || true ;;
+  esac
 }
 
 # A bus of the test's own, its address exported in the variable named.
@@ -166,8 +215,13 @@ click_dismiss() { # REMINDER: "Wyłącz alarm", centred in its bottom panel
 # $WORK/rec.wav until stopped with SIGINT.
 start_recorder() { # [STREAM]
   local source=(--device=nullsink.monitor)
-  [ -n "${1:-}" ] && source+=(--monitor-stream="$1")
-  parecord --latency-msec=10 "${source[@]}" --file-format=wav --rate=44100 \
+  # PipeWire would move a stream's recorder to the whole sink once the
+  # stream ends, where PulseAudio ends it.
+  [ -n "${1:-}" ] && source+=(--monitor-stream="$1" --property=node.dont-reconnect=true)
+  # At the rate the server mixes, so that the recording is not resampled.
+  local rate=44100
+  [ "$SOUND_SERVER" = pipewire ] && rate=$PIPEWIRE_RATE
+  parecord --latency-msec=10 "${source[@]}" --file-format=wav --rate=$rate \
     --channels=1 --format=s16le "$WORK/rec.wav" &
   RECORDER=$!
   PIDS+=($RECORDER)

@@ -12,7 +12,7 @@ start=$(date +%s%N)
 player=$!
 PIDS+=($player)
 sleep 2
-pactl exit
+stop_sound
 sleep 2.5
 start_sound
 start_recorder

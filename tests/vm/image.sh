@@ -66,7 +66,7 @@ mkdir -p "$work/out"
 cp "$(ls "$root"/boot/vmlinuz-* | tail -1)" "$work/out/vmlinuz"
 cp "$(ls "$root"/boot/initrd.img-* | tail -1)" "$work/out/initrd.img"
 rm -rf "$root"/boot/*
-mkfs.ext4 -q -L godzinarz -d "$root" "$work/out/disk.img" 2G
+mkfs.ext4 -q -L godzinarz -d "$root" "$work/out/disk.img" 2G >&2
 mkdir -p "$(dirname "$CACHE")"
 rm -rf "$CACHE.partial"
 mv "$work/out" "$CACHE.partial"
