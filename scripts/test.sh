@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Godzinarz twice (plain, and with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test on both.
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test on
+# both; then builds and tests it on Debian 13 as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
@@ -21,4 +22,5 @@ for variant in plain sanitize; do
   cmake --build "$dir" -j2
   ctest --test-dir "$dir" --output-on-failure || status=1
 done
+bash scripts/test-debian13.sh || status=1
 exit $status

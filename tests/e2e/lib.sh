@@ -101,10 +101,11 @@ start_pipewire() {
     mkdir -p "$PIPEWIRE_RUNTIME_DIR"
     [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_bus DBUS_SESSION_BUS_ADDRESS
     XDG_RUNTIME_DIR="$PIPEWIRE_RUNTIME_DIR" pipewire >"$WORK/pipewire.log" 2>&1 &
-    PIDS+=($!)
+    PIPEWIRE_DAEMONS=($!)
     for _ in $(seq 100); do [ -S "$PIPEWIRE_RUNTIME_DIR/pipewire-0" ] && break; sleep 0.05; done
     XDG_RUNTIME_DIR="$PIPEWIRE_RUNTIME_DIR" wireplumber >"$WORK/wireplumber.log" 2>&1 &
-    PIDS+=($!)
+    PIPEWIRE_DAEMONS+=($!)
+    PIDS+=("${PIPEWIRE_DAEMONS[@]}")
     for _ in $(seq 100); do pw-metadata -n settings >/dev/null 2>&1 && break; sleep 0.05; done
     pw-metadata -n settings 0 clock.force-rate "$PIPEWIRE_RATE" >/dev/null
     pw-metadata -n settings 0 clock.min-quantum "$PIPEWIRE_MIN_QUANTUM" >/dev/null
@@ -112,6 +113,14 @@ start_pipewire() {
   XDG_RUNTIME_DIR="$PIPEWIRE_RUNTIME_DIR" pipewire-pulse >"$WORK/pipewire-pulse.log" 2>&1 &
   PIPEWIRE_PULSE=$!
   PIDS+=($PIPEWIRE_PULSE)
+}
+
+# The processes of the sound server, one a line.
+sound_server_pids() {
+  case "$SOUND_SERVER" in
+    pulseaudio) pgrep -f "socket=$WORK/pulse/native" ;;
+    pipewire) printf '%s\n' "${PIPEWIRE_DAEMONS[@]}" "$PIPEWIRE_PULSE" ;;
+  esac
 }
 
 # The sound server goes away; PipeWire's refuses "pactl exit", and is ended

@@ -1,0 +1,80 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the alarm costs on each sound server a desktop runs, side by side in
+# one run: PulseAudio, and PipeWire with its PulseAudio service (pipewire,
+# wireplumber and pipewire-pulse together). For a series while the reminder
+# rings and one while the alarm is armed: the CPU of the program and of the
+# server's processes, and how many times a second each wakes up.
+# Usage: bash bench/sound_servers.sh [build folder]
+set -euo pipefail
+source "$(dirname "$0")/prepare.sh"
+SERIES_SECONDS=30
+SERVERS=(pulseaudio pipewire)
+
+# The parent builds, runs one child per server and prints the table.
+if [ -z "${SOUND_SERVER:-}" ]; then
+  install_and_build
+  declare -A FIGURE
+  for server in "${SERVERS[@]}"; do
+    while read -r key value; do FIGURE[$server.$key]=$value; done \
+      < <(SOUND_SERVER=$server bash "$0" "$BUILD")
+  done
+  echo "Machine: $(nproc) cores, $(uname -sr); series of $SERIES_SECONDS s; Xvfb and openbox;" \
+    "PipeWire at $(awk -F= '/^PIPEWIRE_RATE=/ { print $2 }' "$ROOT/tests/e2e/lib.sh") Hz"
+  echo
+  echo "| figure | PulseAudio | PipeWire |"
+  echo "|---|---|---|"
+  for series in ringing armed; do
+    for figure in "program CPU:program.cpu: %" "server CPU, all its processes:server.cpu: %" \
+      "program wake-ups per second:program.wakeups:" "server wake-ups per second:server.wakeups:" \
+      "load average:load:"; do
+      IFS=: read -r label key suffix <<< "$figure"
+      printf '| %s, %s | %s%s | %s%s |\n' "$label" "$series" \
+        "${FIGURE[pulseaudio.$series.$key]:-–}" "$suffix" "${FIGURE[pipewire.$series.$key]:-–}" "$suffix"
+    done
+  done
+  exit 0
+fi
+
+source "$ROOT/tests/e2e/lib.sh"
+HZ=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+sum_over() { # FUNCTION PID...: the function's figure summed over the processes
+  local f=$1 total=0 pid
+  shift
+  for pid in "$@"; do total=$((total + $("$f" "$pid"))); done
+  echo "$total"
+}
+percent() { awk -v t="$1" -v hz="$HZ" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+per_second() { awk -v n="$1" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.1f", n / s }'; }
+
+measure_series() { # SERIES
+  local servers pc sc pw sw
+  mapfile -t servers < <(sound_server_pids)
+  pc=$(cpu_ticks "$PROGRAM"); sc=$(sum_over cpu_ticks "${servers[@]}")
+  pw=$(thread_wakeups "$PROGRAM"); sw=$(sum_over thread_wakeups "${servers[@]}")
+  sleep "$SERIES_SECONDS"
+  echo "$1.program.cpu $(percent $(($(cpu_ticks "$PROGRAM") - pc)))"
+  echo "$1.server.cpu $(percent $(($(sum_over cpu_ticks "${servers[@]}") - sc)))"
+  echo "$1.program.wakeups $(per_second $(($(thread_wakeups "$PROGRAM") - pw)))"
+  echo "$1.server.wakeups $(per_second $(($(sum_over thread_wakeups "${servers[@]}") - sw)))"
+  echo "$1.load $(cut -d' ' -f1 /proc/loadavg)"
+}
+
+start_x >&2
+start_sound >&2
+start_program >&2
+type_alarm_time 2 > /dev/null
+click_message_mode
+click_ok
+wait_for_window "^Przypominam$" 6 > /dev/null
+sleep 2
+measure_series ringing
+kill "$PROGRAM"; wait "$PROGRAM" 2>/dev/null || true
+# The stream closes a few seconds after the last note.
+start_program >&2
+type_text "$(date -d '-1 hour' +%H%M%S)"
+type_file_path /bin/true
+click_ok
+sleep 5
+measure_series armed
