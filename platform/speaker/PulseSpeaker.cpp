@@ -12,17 +12,20 @@ constexpr qint16 Amplitude = 9000;
 // Data kept ahead of playback, refilled every MinRequestMs: the sound
 // thread, the server or the whole machine may stall this long before the
 // sound breaks up, and the server asks for more only a few times a second.
-// The server splits it: (TargetLatencyMs - 2 * MinRequestMs) / 2 = 30 ms
+// The server splits it: (TargetLatencyMs - 2 * MinRequestMs) / 2 = 48 ms
 // is taken by the sound device, the rest waits in the stream's own queue.
+// 48 ms is more than the largest cycle PipeWire's graph runs by default
+// (2048 frames, 43 ms at 48 kHz): a stream that asks for less makes it run
+// the whole graph in shorter cycles, waking its processes twice as often.
 // A change of tone does not wait for that queue to play out: the part not
 // yet passed on to the device is written again from the change on, so the
 // device never has to take back what it was given.
-constexpr int TargetLatencyMs = 460;
+constexpr int TargetLatencyMs = 496;
 constexpr int MinRequestMs = 200;
 // How long after it was due a change of tone is heard: the device's part,
-// and as much again and more, so that a change the player asks for late on
-// a busy machine (it catches up to 40 ms) still lands on its sample.
-constexpr int ChangeDelayMs = 80;
+// the 40 ms a player on a busy machine may ask for a change late (it
+// catches up), and a margin, so that the change still lands on its sample.
+constexpr int ChangeDelayMs = 100;
 // The least time a rewrite needs to reach the server before the device
 // takes its first sample.
 constexpr int RewriteMarginMs = 5;
