@@ -87,7 +87,8 @@ public:
             const itimerspec never{};
             timerfd_settime(FTimer, TFD_TIMER_ABSTIME, &never, nullptr);
         }
-        FZone.removePaths(FZone.directories());
+        if (!FZone.directories().isEmpty())
+            FZone.removePaths(FZone.directories());
     }
 
 private:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/AlarmTimer.h"
 
-#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +11,9 @@ class AlarmTimerTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The timer runs quietly, as everything the window uses: a warning
+    // printed on its way is a fault.
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
     void timesOutAtTheAimedMoment_data();
     void timesOutAtTheAimedMoment();
     void disabledOrAimedAgainItKeepsQuiet();
@@ -43,6 +46,8 @@ void AlarmTimerTest::disabledOrAimedAgainItKeepsQuiet()
 {
     SystemAlarmTimer timer;
     QSignalSpy timeouts(&timer, &AlarmTimer::timeout);
+    // As the window starts: disabled before it was ever aimed.
+    timer.setEnabled(false);
     timer.aimAt(QDateTime::currentDateTime());
     QVERIFY(!timer.aimedSecond().isValid());
     timer.setEnabled(true);
