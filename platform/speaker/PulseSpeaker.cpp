@@ -3,6 +3,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -38,18 +39,22 @@ constexpr int RewriteMarginMs = 5;
 // that follows a stall (asked for with less lateness than the end of the one
 // before) would start at that end and outlast its length.
 constexpr pa_usec_t GatherUs = 10000;
-// The server reports what it has played a few times a second; the tie
-// carries the report forward on the steady clock. PipeWire's reports come
-// up to one cycle of its graph stale (up to 2048 frames: 43 ms at 48 kHz),
-// so a single report is not believed: in silence the tie moves by an eighth
-// of each report's error, so that a lasting drift is followed and a stale
-// report shifts no pass of the melody by more than a few milliseconds.
-// Beyond a graph cycle the error is real (the device stalled or skipped) and
-// the tie is renewed at once, and while a note sounds only beyond a stall,
-// where moving the tie would change the note's length.
+// Playback this far from where the clock expects it means drift, or a stall
+// when a note is sounding. PulseAudio's clock, followed between its reports,
+// wavers by a little, which must not reach a note's length: the tie is
+// renewed at the small error only in silence.
+constexpr int DriftToleranceMs = 3;
+constexpr int StallToleranceMs = 100;
+// PipeWire's PulseAudio service reports what it has played about every
+// 1.5 s, up to one cycle of its graph stale (2048 frames: 43 ms at 48 kHz),
+// and libpulse's clock between its reports runs slow by up to 4 %: there
+// the tie carries the server's own report forward on the steady clock, and
+// in silence moves by an eighth of each report's error, so that a lasting
+// drift is followed and a stale report shifts no pass of the melody by more
+// than a few milliseconds. Beyond a graph cycle the error is real (the
+// device stalled or skipped) and the tie is renewed at once.
 constexpr int ReportsAveraged = 8;
 constexpr int GraphCycleToleranceMs = 50;
-constexpr int StallToleranceMs = 100;
 // Silence longer than this closes the stream until the next note: even a
 // corked stream keeps the server waking a hundred times a second.
 constexpr int IdleCloseMs = 3000;
@@ -253,6 +258,8 @@ void PulseSpeaker::serverDescribed(pa_context *, const pa_server_info *info, voi
     auto *speaker = static_cast<PulseSpeaker *>(self);
     if (info && pa_sample_spec_valid(&info->sample_spec))
         speaker->FServerRate = info->sample_spec.rate;
+    // "PulseAudio (on PipeWire 1.4.2)"
+    speaker->FReportsStale = info && info->server_name && strstr(info->server_name, "PipeWire");
     speaker->FDescribed = true;
     // A tone asked for while the server was away starts as soon as it can.
     if (speaker->FWanted > 0)
@@ -296,7 +303,11 @@ void PulseSpeaker::openStream()
     buffer.prebuf = sizeof(qint16);
     buffer.minreq = bytesFor(MinRequestMs);
     buffer.fragsize = static_cast<quint32>(-1);
-    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
+    // The playing position may go back: joining a sink another program
+    // holds at a long latency, the first reports run ahead of what is
+    // really played until the sink's latency comes down.
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
+                                         | PA_STREAM_NOT_MONOTONIC | PA_STREAM_AUTO_TIMING_UPDATE);
     if (pa_stream_connect_playback(FStream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
         closeStream();
 }
@@ -365,6 +376,24 @@ qint64 PulseSpeaker::playingSample() const
 }
 
 void PulseSpeaker::followPlayback()
+{
+    if (FReportsStale) {
+        followStaleReports();
+        return;
+    }
+    pa_usec_t played = 0;
+    // No report from the server yet: the first guess holds.
+    if (pa_stream_get_time(FStream, &played) < 0)
+        return;
+    const qint64 playing = qint64(played * FRate / PA_USEC_PER_SEC);
+    const bool silent = FFrequency == 0 && FChanges.empty();
+    const qint64 tolerance = samplesFor(silent ? DriftToleranceMs : StallToleranceMs);
+    if (!FTimed || qAbs(playingSample() - playing) > tolerance)
+        anchorNow(playing);
+    FTimed = true;
+}
+
+void PulseSpeaker::followStaleReports()
 {
     const pa_timing_info *timing = pa_stream_get_timing_info(FStream);
     // No report from the server yet: the first guess holds.

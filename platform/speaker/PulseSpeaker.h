@@ -76,6 +76,7 @@ private:
     void anchorNow(qint64 playing);
     // Keeps the tie to the server's report of what is playing.
     void followPlayback();
+    void followStaleReports();
     quint32 bytesFor(int ms) const;
     qint64 samplesFor(int ms) const;
     void writeWave(size_t bytes);
@@ -98,6 +99,7 @@ private:
     static constexpr quint32 DefaultRate = 44100;
     quint32 FServerRate = DefaultRate;
     bool FDescribed = false; // the server has said it
+    bool FReportsStale = false; // PipeWire's service, which reports a cycle late
     quint32 FRate = DefaultRate; // the open stream's
     qint64 FWritten = 0;
     qint64 FSilentSamples = 0;
