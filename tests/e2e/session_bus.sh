@@ -38,7 +38,16 @@ PY
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/bus" ;;
   answering) start_bus DBUS_SESSION_BUS_ADDRESS ;;
 esac
-before=$(pgrep -c -x 'dbus-launch|dbus-daemon' || true)
+# A bus the program made would run on its display; counting every bus on
+# the machine would count other programs' too, and the zombies of exited ones.
+buses_on_display() {
+  local pid
+  for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+    tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+  done | sort
+  return 0
+}
+before=$(buses_on_display)
 started=$(date +%s%N)
 start_program 10
 echo "main window after $(( ($(date +%s%N) - started) / 1000000 )) ms"
@@ -50,6 +59,6 @@ fi
 xdotool key alt+k
 wait_for_exit 10
 sleep 0.5
-after=$(pgrep -c -x 'dbus-launch|dbus-daemon' || true)
-[ "$after" -le "$before" ] || fail "left behind: $(pgrep -a -x 'dbus-launch|dbus-daemon')"
+left=$(comm -13 <(echo "$before") <(buses_on_display))
+[ -z "$left" ] || fail "left behind: $(ps -o pid=,args= -p "$(echo $left | tr ' ' ,)")"
 echo PASS
