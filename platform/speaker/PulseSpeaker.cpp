@@ -287,8 +287,8 @@ void PulseSpeaker::openStream()
     // device as they are written: resampled, each cut of a note would ring
     // on for a few milliseconds, and the server would pay for resampling.
     FRate = FServerRate;
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, FRate, 1};
-    FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16LE, FRate, 1};
+    FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &format, nullptr);
     if (!FStream)
         return;
     FPlaceSoon = pa_context_rttime_new(FContext, PA_USEC_INVALID, &PulseSpeaker::gatheringEnded, this);
