@@ -9,20 +9,31 @@
 
 namespace {
 
-constexpr qint16 Amplitude = 9000;
+// Unsigned 8-bit samples: the square wave's two levels need no more, and
+// every change of tone writes the queue below again, at half the bytes of
+// 16-bit ones. Its level is the speaker's as ever (9000 of 16-bit's 32767).
+using Sample = quint8;
+constexpr Sample SilentLevel = 128;
+constexpr int Amplitude = 35;
+constexpr Sample HighLevel = SilentLevel + Amplitude;
+constexpr Sample LowLevel = SilentLevel - Amplitude;
 // Data kept ahead of playback, refilled every MinRequestMs: the sound
 // thread, the server or the whole machine may stall this long before the
-// sound breaks up, and the server asks for more only a few times a second.
-// The server splits it: (TargetLatencyMs - 2 * MinRequestMs) / 2 = 48 ms
-// is taken by the sound device, the rest waits in the stream's own queue.
+// sound breaks up. The server splits it: (TargetLatencyMs - 2 *
+// MinRequestMs) / 2 = 48 ms is taken by the sound device, the rest waits in
+// the stream's own queue.
 // 48 ms is more than the largest cycle PipeWire's graph runs by default
 // (2048 frames, 43 ms at 48 kHz): a stream that asks for less makes it run
 // the whole graph in shorter cycles, waking its processes twice as often.
 // A change of tone does not wait for that queue to play out: the part not
 // yet passed on to the device is written again from the change on, so the
 // device never has to take back what it was given.
-constexpr int TargetLatencyMs = 496;
-constexpr int MinRequestMs = 200;
+// Each request for more costs the server two wake-ups, so they are made
+// rare; but the rewrite at a change must stay one message (libpulse splits
+// data beyond 64 KiB, 1.36 s of samples at 48 kHz, and each part wakes the
+// server again), which bounds the queue and so the refill.
+constexpr int TargetLatencyMs = 1396;
+constexpr int MinRequestMs = 650;
 // How long after it was due a change of tone is heard: the device's part,
 // the 40 ms a player on a busy machine may ask for a change late (it
 // catches up), and a margin, so that the change still lands on its sample.
@@ -200,7 +211,7 @@ void PulseSpeaker::placeChanges()
     FWritten = at;
     startTone(FChanges.front().frequency);
     FChanges.pop_front();
-    writeSamples(overwritten);
+    writeSamples(overwritten, overwritten);
 }
 
 void PulseSpeaker::startTone(double frequency)
@@ -268,7 +279,7 @@ void PulseSpeaker::serverDescribed(pa_context *, const pa_server_info *info, voi
 
 quint32 PulseSpeaker::bytesFor(int ms) const
 {
-    return static_cast<quint32>(samplesFor(ms) * qint64(sizeof(qint16)));
+    return static_cast<quint32>(samplesFor(ms) * qint64(sizeof(Sample)));
 }
 
 qint64 PulseSpeaker::samplesFor(int ms) const
@@ -287,7 +298,7 @@ void PulseSpeaker::openStream()
     // device as they are written: resampled, each cut of a note would ring
     // on for a few milliseconds, and the server would pay for resampling.
     FRate = FServerRate;
-    const pa_sample_spec format{PA_SAMPLE_S16LE, FRate, 1};
+    const pa_sample_spec format{PA_SAMPLE_U8, FRate, 1};
     FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &format, nullptr);
     if (!FStream)
         return;
@@ -300,7 +311,7 @@ void PulseSpeaker::openStream()
     buffer.tlength = bytesFor(TargetLatencyMs);
     // Played out, the stream waits for data instead of running on past
     // what is written, where later writes would be dropped.
-    buffer.prebuf = sizeof(qint16);
+    buffer.prebuf = sizeof(Sample);
     buffer.minreq = bytesFor(MinRequestMs);
     buffer.fragsize = static_cast<quint32>(-1);
     // The playing position may go back: joining a sink another program
@@ -405,7 +416,7 @@ void PulseSpeaker::followStaleReports()
     FLastReport = reportedAt;
     // What the device played at the report, carried forward to now.
     const pa_usec_t age = timing->playing ? pa_timeval_age(&timing->timestamp) : 0;
-    const qint64 playing = timing->read_index / qint64(sizeof(qint16))
+    const qint64 playing = timing->read_index / qint64(sizeof(Sample))
                            - qint64(timing->sink_usec * FRate / PA_USEC_PER_SEC)
                            + qint64(age * FRate / PA_USEC_PER_SEC);
     const qint64 error = playing - playingSample();
@@ -431,8 +442,8 @@ void PulseSpeaker::writeWave(size_t bytes)
 {
     // Changes overdue by now are placed first, so the new data follows them.
     placeChanges();
-    const qint64 count = qint64(bytes / sizeof(qint16));
-    writeSamples(count);
+    const qint64 count = qint64(bytes / sizeof(Sample));
+    writeSamples(count, 0);
     if (FFrequency > 0 || !FChanges.empty())
         return;
     FSilentSamples += count;
@@ -441,13 +452,10 @@ void PulseSpeaker::writeWave(size_t bytes)
         pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 1);
 }
 
-void PulseSpeaker::writeSamples(qint64 count)
+void PulseSpeaker::writeSamples(qint64 count, qint64 rewound)
 {
-    // Written at the absolute position, so that what we count and what the
-    // server holds stay one, also across a rewrite or an underrun.
-    const qint64 start = FWritten;
-    std::vector<qint16> samples(static_cast<size_t>(count));
-    for (qint16 &sample : samples) {
+    std::vector<Sample> samples(static_cast<size_t>(count));
+    for (Sample &sample : samples) {
         // Until the server has said what it plays, where a change lands is
         // a guess the device may take before it is put right: silence
         // waits, and the server's first report places the changes.
@@ -457,15 +465,19 @@ void PulseSpeaker::writeSamples(qint64 count)
         }
         ++FWritten;
         if (FFrequency > 0) {
-            sample = FPhase < 0.5 ? Amplitude : qint16(-Amplitude);
+            sample = FPhase < 0.5 ? HighLevel : LowLevel;
             FPhase += FFrequency / FRate;
             FPhase -= static_cast<int>(FPhase);
         } else {
-            sample = 0;
+            sample = SilentLevel;
         }
     }
-    pa_stream_write(FStream, samples.data(), samples.size() * sizeof(qint16), nullptr,
-                    start * qint64(sizeof(qint16)), PA_SEEK_ABSOLUTE);
+    // A rewrite seeks back from where the server's queue ends. Both servers
+    // count a relative seek as neither asked nor given, while PipeWire's
+    // counts the data written after an absolute one as newly given: it asks
+    // at once for as much again, one more message each way at every change.
+    pa_stream_write(FStream, samples.data(), samples.size() * sizeof(Sample), nullptr,
+                    -rewound * qint64(sizeof(Sample)), PA_SEEK_RELATIVE);
 }
 
 extern "C" Q_DECL_EXPORT ServerSpeaker *godzinarz_pulse_speaker()

@@ -80,7 +80,7 @@ private:
     quint32 bytesFor(int ms) const;
     qint64 samplesFor(int ms) const;
     void writeWave(size_t bytes);
-    void writeSamples(qint64 count);
+    void writeSamples(qint64 count, qint64 rewound);
 
     pa_threaded_mainloop *FLoop = nullptr;
     // Everything below is touched under the main-loop lock.
