@@ -23,7 +23,11 @@ arm_file_alarm() { # SECONDS_AHEAD
 # Waits for the alarm's program and checks it ran once, within the bounds
 # given (milliseconds after the second).
 expect_ran() { # SECOND EARLIEST_MS LATEST_MS
-  for _ in $(seq 200); do [ -s "$WORK/ran" ] && break; sleep 0.1; done
+  # Waited for until the latest moment it may run, by the clock: a count of
+  # naps lasts as long as the emulated machine takes to start each one, which
+  # was less than the zone case's 40 s on a busy host.
+  local give_up=$(( $1 + $3 / 1000 + 2 ))
+  while [ ! -s "$WORK/ran" ] && [ "$(date +%s)" -le "$give_up" ]; do sleep 0.1; done
   [ -s "$WORK/ran" ] || fail "the alarm's program did not run"
   sleep 1
   [ "$(wc -l < "$WORK/ran")" -eq 1 ] || fail "run more than once: $(cat "$WORK/ran")"
