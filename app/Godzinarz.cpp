@@ -59,6 +59,7 @@ void checkForLeaksBeforeExit()
 #endif
 }
 
+#ifndef Q_OS_WIN
 // A signal ends the program as the user would, with the speaker silenced
 // mid-note; the status tells the one who sent it that it was a signal.
 void endOnSignal(int signalNumber)
@@ -67,6 +68,7 @@ void endOnSignal(int signalNumber)
     Form1->Timer1->setEnabled(false);
     QCoreApplication::exit(128 + signalNumber);
 }
+#endif
 
 int runProgram(int argc, char *argv[])
 {
