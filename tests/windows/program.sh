@@ -26,14 +26,20 @@ trap 'wineserver -k 2>/dev/null || true; cleanup' EXIT
 start_x 1024x768
 wineboot --init > /dev/null 2>&1
 
-# The program places the frame Windows would draw; openbox draws its own,
-# a few pixels off that one.
-near() { [ $(($1 - $2)) -le 4 ] && [ $(($2 - $1)) -le 4 ]; }
+# The program places the frame Windows would draw; openbox draws its own.
+# Their sides match within a few pixels, but Windows' title bar is as tall as
+# Wine makes it (openbox's 18 pixels under Wine 8, 30 under Wine 10): each
+# window's top is checked against the other's, and the help's frame, at the
+# top of the screen, may lie that much lower.
+near() { # A B [PIXELS]
+  [ $(($1 - $2)) -le "${3:-4}" ] && [ $(($2 - $1)) -le "${3:-4}" ]
+}
+TALLER_TITLE_BAR=16
 
 start_program 60
 read -r right top <<< "$(frame_right "$MAIN")"
-near "$right" 1024 && near "$top" 384 || fail "main window's frame ends at $right, top $top"
-read -r _ _ w h <<< "$(window_geometry "$MAIN")"
+near "$right" 1024 || fail "main window's frame ends at $right"
+read -r _ main_y w h <<< "$(window_geometry "$MAIN")"
 size="${w}x$h"
 [ "$size" = 343x193 ] || fail "main window's client area is $size"
 echo "main window 343x193, its frame ending at $right, top $top"
@@ -42,7 +48,10 @@ xdotool key alt+p
 help=$(wait_for_window "^Pomoc$")
 sleep 0.5
 read -r right top <<< "$(frame_right "$help")"
-near "$right" 1024 && near "$top" 0 || fail "help window's frame ends at $right, top $top"
+read -r _ help_y _ <<< "$(window_geometry "$help")"
+near "$right" 1024 && [ "$top" -ge -4 ] && [ "$top" -le $TALLER_TITLE_BAR ] \
+  || fail "help window's frame ends at $right, top $top"
+near $((main_y - help_y)) 384 8 || fail "main window $((main_y - help_y)) below the help, not 384"
 xdotool key Escape
 wait_gone "$help"
 echo "help at the top right, closed by Escape"
@@ -73,7 +82,7 @@ echo "a missing file gave \"Komunikat˙\" at arming"
 # Wine's Beep makes no sound and returns at once; its relay trace shows each
 # call with its frequency and length.
 wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
-  /d 'kernel32.Beep;kernel32.SetThreadExecutionState;kernelbase.SetWaitableTimer;kernel32.CreateWaitableTimerW' /f > /dev/null 2>&1
+  /d 'kernel32.Beep;kernel32.SetThreadExecutionState;kernel32.SetWaitableTimer;kernelbase.SetWaitableTimer;kernel32.CreateWaitableTimerW' /f > /dev/null 2>&1
 WINEDEBUG=+timestamp,+relay start_program 60
 type_alarm_time 3 > /dev/null
 xdotool key shift+Tab Down alt+o
@@ -108,8 +117,12 @@ order = [(name, args.split(",")) for name, args in calls]
 def first(name, test=lambda args: True):
     return next((i for i, (n, args) in enumerate(order) if n == name and test(args)), None)
 beeps = [i for i, (n, _) in enumerate(order) if n == "Beep"]
-wake = first("SetWaitableTimer", lambda args: int(args[5], 16) == 1)
-own = first("SetWaitableTimer", lambda args: int(args[5], 16) == 0)
+# A BOOL is 32 bits; the relay shows the whole register, whose upper half
+# is whatever was left there.
+def flag(arg):
+    return int(arg, 16) & 0xFFFFFFFF
+wake = first("SetWaitableTimer", lambda args: flag(args[5]) == 1)
+own = first("SetWaitableTimer", lambda args: flag(args[5]) == 0)
 awake = first("SetThreadExecutionState", lambda args: int(args[0], 16) == 0x80000003)
 released = first("SetThreadExecutionState", lambda args: int(args[0], 16) == 0x80000000)
 if wake is None or wake > beeps[0]:
