@@ -3,7 +3,8 @@
 # Installs what Godzinarz needs to build and run on Debian 12 and 13, and
 # with --tests what its tests need as well, with --desktop-tests what its
 # tests in an X server with a sound server need, with --bench what its
-# benchmarks need, with --windows what building the Windows program needs.
+# benchmarks need, with --windows what building the Windows program needs,
+# with --windows-tests that and Wine to run it.
 set -euo pipefail
 
 SUDO=""
@@ -27,11 +28,13 @@ WINDOWS_PACKAGES=(
   # icon drawn as pictures
   g++-mingw-w64-x86-64-posix dpkg-dev ninja-build icoutils zip
 )
+WINDOWS_TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" wine wine64)
 case "${1:-}" in
   # the alarm clocks Godzinarz is compared with, and the session bus that
   # holds their settings
   --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}" gnome-clocks alarm-clock-applet dbus) ;;
   --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
+  --windows-tests) PACKAGES+=("${WINDOWS_TEST_PACKAGES[@]}") ;;
   --desktop-tests) PACKAGES+=("${DESKTOP_PACKAGES[@]}") ;;
   --tests)
     PACKAGES+=(
@@ -53,7 +56,7 @@ case "${1:-}" in
       # a virtual machine that really sleeps
       qemu-system-x86
       # the Windows program, cross-compiled and run under Wine
-      "${WINDOWS_PACKAGES[@]}" wine wine64
+      "${WINDOWS_TEST_PACKAGES[@]}"
     ) ;;
 esac
 

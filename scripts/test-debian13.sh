@@ -4,7 +4,9 @@
 # debootstrap and kept in the user's cache between runs: what it takes to
 # build (installed there by install-deps.sh, as a new user would), the build
 # with warnings as errors, the unit tests plain and sanitized, and the
-# message-mode alarm with its melody recorded from PulseAudio and PipeWire.
+# message-mode alarm with its melody recorded from PulseAudio and PipeWire;
+# and where Qt for Windows has been built there (an hour, by hand:
+# scripts/build-windows.sh inside), the Windows program under Wine.
 set -euo pipefail
 PROJECT="$(cd "$(dirname "$0")/.." && pwd)"
 [ "$(id -u)" -eq 0 ] || { echo "the Debian 13 system is made and entered as root (debootstrap, chroot)" >&2; exit 1; }
@@ -57,4 +59,9 @@ for variant in plain sanitize; do
   inside cmake --build "/root/build-$variant" -j2
   inside ctest --test-dir "/root/build-$variant" -R "$tests" --output-on-failure || status=1
 done
+if inside bash /src/scripts/build-windows-qt.sh --cached-only > /dev/null; then
+  echo "=== Debian 13: the Windows program under Wine ==="
+  inside bash /src/scripts/install-deps.sh --windows-tests
+  inside bash /src/tests/windows/program.sh /root/build-windows || status=1
+fi
 exit $status
