@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -20,6 +21,38 @@ constexpr char Usage[] =
     "      --version  pokazuje wersję programu i kończy pracę\n";
 
 constexpr char Version[] = "Godzinarz 1.1\n";
+
+struct ToolkitOption
+{
+    std::string_view name;
+    bool takesValue;
+};
+
+// The options every Qt program takes (its platform, X11 and widgets
+// options), which Qt removes before the program would see them. They are
+// known here because a mistake must be refused before Qt opens the display,
+// which may not be there.
+constexpr ToolkitOption ToolkitOptions[] = {
+    {"-platform", true}, {"-platformpluginpath", true}, {"-platformtheme", true},
+    {"-plugin", true}, {"-qwindowgeometry", true}, {"-qwindowtitle", true},
+    {"-qwindowicon", true}, {"-reverse", false}, {"-session", true},
+    {"-display", true}, {"-name", true}, {"-geometry", true}, {"-title", true},
+    {"-icon", true}, {"-visual", true}, {"-sync", false},
+    {"-style", true}, {"-stylesheet", true}, {"-widgetcount", false},
+};
+
+// How many words the toolkit option at argument takes, 0 when it is none.
+int toolkitOptionLength(std::string_view argument)
+{
+    // Qt takes "--option" for "-option", and a few as "-option=value".
+    if (argument.substr(0, 2) == "--")
+        argument.remove_prefix(1);
+    const std::string_view name = argument.substr(0, argument.find('='));
+    for (const ToolkitOption &option : ToolkitOptions)
+        if (name == option.name)
+            return option.takesValue && name.size() == argument.size() ? 2 : 1;
+    return name == "-qmljsdebugger" ? 1 : 0;
+}
 
 } // namespace
 
@@ -39,13 +72,18 @@ std::optional<int> answerHelpOrVersion(int argc, char *argv[])
     return std::nullopt;
 }
 
-std::optional<int> refuseOtherArguments(const QStringList &arguments)
+std::optional<int> refuseOtherArguments(int argc, char *argv[])
 {
-    if (arguments.size() <= 1)
-        return std::nullopt;
-    std::fprintf(stderr,
-                 "Godzinarz: nieznany argument „%s”; program ustawia się w swoim oknie.\n"
-                 "Spróbuj: godzinarz --help\n",
-                 arguments.at(1).toLocal8Bit().constData());
-    return UsageError;
+    for (int i = 1; i < argc;) {
+        const int length = toolkitOptionLength(argv[i]);
+        if (length == 0) {
+            std::fprintf(stderr,
+                         "Godzinarz: nieznany argument „%s”; program ustawia się w swoim oknie.\n"
+                         "Spróbuj: godzinarz --help\n",
+                         argv[i]);
+            return UsageError;
+        }
+        i += length;
+    }
+    return std::nullopt;
 }

@@ -19,7 +19,9 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <cstdio>
@@ -74,6 +76,8 @@ int runProgram(int argc, char *argv[])
 {
     if (const auto answered = answerHelpOrVersion(argc, argv))
         return *answered;
+    if (const auto refused = refuseOtherArguments(argc, argv))
+        return *refused;
 #ifndef Q_OS_WIN
     avoidUnansweringSessionBus();
     preferX11InWaylandSession();
@@ -81,8 +85,6 @@ int runProgram(int argc, char *argv[])
     const QtMessageHandler qtHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication application(argc, argv);
     qInstallMessageHandler(qtHandler);
-    if (const auto refused = refuseOtherArguments(QCoreApplication::arguments()))
-        return *refused;
     for (const QString &message : std::as_const(startMessages))
         qWarning("%s", qPrintable(message));
     QApplication::setApplicationName(QStringLiteral("Godzinarz"));
@@ -101,6 +103,15 @@ int runProgram(int argc, char *argv[])
             QApplication::installTranslator(&qtTexts);
             break;
         }
+
+    // Qt's file dialog notes the folders it visited in the settings every Qt
+    // program of the user shares. This program keeps no settings: what Qt
+    // writes goes to a folder of the run's own, removed as the program ends.
+    // (On Windows Qt's settings are in the registry, which has no such
+    // folder.)
+    QTemporaryDir runSettings;
+    if (runSettings.isValid())
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, runSettings.path());
 
     SystemClock clock;
     SystemAlarmTimer alarmTimer;

@@ -55,6 +55,9 @@ QFrame *makePanel(QWidget *parent, const QColor &colour)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
     setBackground(panel, colour);
+    // Qt calls a plain frame a border, which screen readers hear as one more
+    // window without a name.
+    setAccessibleRole(panel, QAccessible::Pane);
     return panel;
 }
 
@@ -145,11 +148,11 @@ QAccessibleInterface *accessibleInRole(const QString &className, QObject *object
 
 } // namespace
 
-void setAccessibleRole(QWidget *window, QAccessible::Role role)
+void setAccessibleRole(QWidget *widget, QAccessible::Role role)
 {
     if (accessibleRoles().isEmpty())
         QAccessible::installFactory(accessibleInRole);
-    accessibleRoles().insert(QString::fromLatin1(window->metaObject()->className()), role);
+    accessibleRoles().insert(QString::fromLatin1(widget->metaObject()->className()), role);
 }
 
 QRect desktopRect()

@@ -43,9 +43,9 @@ QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QStr
 QPushButton *makeGlyphButton(QWidget *parent, const QString &caption, const QString &glyph,
                              const QRect &geometry, int margin, int spacing);
 
-// What screen readers are told a window is, where Qt's guess from its class
-// would mislead them.
-void setAccessibleRole(QWidget *window, QAccessible::Role role);
+// What screen readers are told a widget of this one's class is, where Qt's
+// guess from the class would mislead them.
+void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
 // The whole virtual desktop, all screens together.
 QRect desktopRect();

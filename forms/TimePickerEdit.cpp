@@ -9,6 +9,8 @@
 
 TimePickerEdit::TimePickerEdit(QWidget *parent) : QTimeEdit(parent)
 {
+    // Up on 59 seconds gives 00 and leaves the minutes as they are.
+    setWrapping(true);
     // The text's own mouse handling would place a caret or drag a selection
     // across sections; the field takes the clicks itself.
     lineEdit()->installEventFilter(this);

@@ -6,8 +6,8 @@
 // The alarm time field, worked section by section as a Windows time picker
 // is: a click selects the hours, minutes or seconds under it, typed digits
 // fill that section and go on to the next, Left and Right step between the
-// sections, Up and Down change the selected one, and Tab leaves the field
-// like any other control.
+// sections, Up and Down change the selected one and wrap within it, and Tab
+// leaves the field like any other control.
 class TimePickerEdit : public QTimeEdit
 {
 public:

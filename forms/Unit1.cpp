@@ -124,6 +124,8 @@ TForm1::TForm1(const Platform &platform)
     , FPlatform(platform)
 {
     setWindowTitle(Caption);
+    // What a screen reader calls the window while it is minimized.
+    setWindowIconText(ApplicationTitle);
     // A top-level widget is no more than a pane to a screen reader.
     FormLook::setAccessibleRole(this, QAccessible::Window);
     resize(343, 193);

@@ -82,8 +82,11 @@ int TForm2::ShowModal()
 void TForm2::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
+    // Run once the activation is through: Qt gives the window's focus to its
+    // control, and tells screen readers so, only after this event returns,
+    // and the alarm loop would hold that back for as long as it rings.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+        QMetaObject::invokeMethod(this, &TForm2::FormActivate, Qt::QueuedConnection);
 }
 
 void TForm2::showEvent(QShowEvent *event)

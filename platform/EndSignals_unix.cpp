@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::initializer_list<int> EndingSignals = {SIGTERM, SIGINT, SIGHUP};
+constexpr std::initializer_list<int> EndingSignals = {SIGTERM, SIGINT};
 
 // The handler's only way to the GUI thread: it writes the signal's number,
 // which the thread reads when it next looks at its events.
@@ -26,14 +26,23 @@ void noteSignal(int signalNumber)
     errno = savedErrno;
 }
 
-void setHandler(void (*handler)(int))
+// Caught rather than ignored: an ignored signal stays ignored in the
+// programs the alarm opens, and they should end with their terminal.
+void outliveHangUp(int) {}
+
+void setHandler(int signalNumber, void (*handler)(int))
 {
     struct sigaction action = {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void setEndingHandler(void (*handler)(int))
+{
     for (int signalNumber : EndingSignals)
-        sigaction(signalNumber, &action, nullptr);
+        setHandler(signalNumber, handler);
 }
 
 } // namespace
@@ -41,19 +50,23 @@ void setHandler(void (*handler)(int))
 EndSignals::EndSignals(QObject *parent)
     : QObject(parent)
 {
-    // Without the pipe the signals keep their default action.
+    // A hang-up is the terminal that started the program closing, not the
+    // person turning the alarm off; a logout takes the display away or
+    // sends SIGTERM, and either still ends the program.
+    setHandler(SIGHUP, outliveHangUp);
+    // Without the pipe the ending signals keep their default action.
     if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     FNotifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(FNotifier, &QSocketNotifier::activated, this, &EndSignals::readSignal);
-    setHandler(noteSignal);
+    setEndingHandler(noteSignal);
 }
 
 EndSignals::~EndSignals()
 {
     if (signalPipe[0] < 0)
         return;
-    setHandler(SIG_DFL);
+    setEndingHandler(SIG_DFL);
     close(signalPipe[0]);
     close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;

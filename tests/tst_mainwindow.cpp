@@ -32,6 +32,8 @@ private slots:
     void typedDigitsFillTheClickedSection_data();
     void typedDigitsFillTheClickedSection();
     void arrowKeysStepAndChangeSections();
+    void arrowKeysWrapWithinTheSection_data();
+    void arrowKeysWrapWithinTheSection();
     void refusedArmingShowsTheBoxAndFocusesTheField_data();
     void refusedArmingShowsTheBoxAndFocusesTheField();
     void armingMinimizesAndStartsTheTimer_data();
@@ -216,6 +218,35 @@ void MainWindowTest::arrowKeysStepAndChangeSections()
     QCOMPARE(form->TimePicker->time(), QTime(13, 19, 25));
     QCOMPARE(form->TimePicker->currentSection(), QDateTimeEdit::HourSection);
     QCOMPARE(QApplication::focusWidget(), form->TimePicker);
+}
+
+void MainWindowTest::arrowKeysWrapWithinTheSection_data()
+{
+    QTest::addColumn<QTime>("before");
+    QTest::addColumn<QDateTimeEdit::Section>("section");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QTime>("after");
+    QTest::newRow("seconds past 59") << QTime(10, 30, 59) << QDateTimeEdit::SecondSection << Qt::Key_Up << QTime(10, 30, 0);
+    QTest::newRow("seconds below 00") << QTime(10, 30, 0) << QDateTimeEdit::SecondSection << Qt::Key_Down << QTime(10, 30, 59);
+    QTest::newRow("minutes past 59") << QTime(10, 59, 5) << QDateTimeEdit::MinuteSection << Qt::Key_Up << QTime(10, 0, 5);
+    QTest::newRow("hours past 23") << QTime(23, 15, 5) << QDateTimeEdit::HourSection << Qt::Key_Up << QTime(0, 15, 5);
+    QTest::newRow("hours below 00") << QTime(0, 15, 5) << QDateTimeEdit::HourSection << Qt::Key_Down << QTime(23, 15, 5);
+}
+
+void MainWindowTest::arrowKeysWrapWithinTheSection()
+{
+    QFETCH(QTime, before);
+    QFETCH(QDateTimeEdit::Section, section);
+    QFETCH(Qt::Key, key);
+    QFETCH(QTime, after);
+    AppWindows app;
+    QVERIFY(app.mainWindowActive());
+    TForm1 *form = app.form1.get();
+    form->TimePicker->setTime(before);
+    form->TimePicker->setFocus();
+    form->TimePicker->setSelectedSection(section);
+    QTest::keyClick(form->TimePicker, key);
+    QCOMPARE(form->TimePicker->time(), after);
 }
 
 void MainWindowTest::refusedArmingShowsTheBoxAndFocusesTheField_data()

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the program answers on its command line, with a display and without:
 # help and version on standard output and at once, anything else refused with
-# a Polish message; never a window.
+# a Polish message and status 2 before the display is looked at; never a
+# window.
 source "$(dirname "$0")/lib.sh"
 
 check() { # DISPLAY(yes|no) EXPECTED_STATUS EXPECTED_OUTPUT_PATTERN ARGUMENTS...
@@ -23,9 +24,11 @@ for display in yes no; do
   check $display 0 '^Użycie: godzinarz' --help
   check $display 0 '^Użycie: godzinarz' -h
   check $display 0 '^Godzinarz 1\.1$' --version
+  check $display 2 'nieznany argument „plik.txt”' plik.txt
+  check $display 2 'nieznany argument „--wersja”' --wersja
+  # Qt's own options pass; what follows them is still looked at.
+  check $display 2 'nieznany argument „plik.txt”' -style Fusion plik.txt
 done
-check yes 2 'nieznany argument „plik.txt”' plik.txt
-check yes 2 'nieznany argument „--wersja”' --wersja
 shown=$( (xdotool search --onlyvisible --name . 2>/dev/null || true) | wc -l)
 [ "$shown" -eq 0 ] || fail "a window was shown: $(shown_windows)"
 echo PASS

@@ -6,7 +6,7 @@
 # the process is gone, so the last tone the program asked for must be
 # silence, and a signal must end it at once and in order.
 source "$(dirname "$0")/message_mode_lib.sh"
-how="${1:?TERM, INT, HUP or display}"
+how="${1:?TERM, INT or display}"
 [ -w /dev/tty0 ] || { echo "SKIP: the console speaker needs root"; exit 77; }
 command -v strace >/dev/null || fail "strace is missing"
 
