@@ -16,6 +16,16 @@ TimePickerEdit::TimePickerEdit(QWidget *parent) : QTimeEdit(parent)
     lineEdit()->installEventFilter(this);
 }
 
+int TimePickerEdit::secondOfDay() const
+{
+    return time().msecsSinceStartOfDay() / 1000;
+}
+
+void TimePickerEdit::setSecondOfDay(int second)
+{
+    setTime(QTime(0, 0).addSecs(std::clamp(second, firstSecondOfDay(), lastSecondOfDay())));
+}
+
 bool TimePickerEdit::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != lineEdit())

@@ -45,9 +45,9 @@ case "${1:-}" in
       # Xfce's and Plasma's X11 window managers; a full-screen terminal to
       # put in front of the program
       weston mutter kwin-wayland xwayland xfwm4 kwin-x11 xterm
-      # the accessibility bus and a screen reader's view of it; logind and
-      # the screensaver stood in for on private buses
-      at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 python3-dbusmock libglib2.0-bin
+      # the accessibility bus, a screen reader's view of it and a screen
+      # reader; logind and the screensaver stood in for on private buses
+      at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 orca python3-dbusmock libglib2.0-bin
       # pictures of the windows on scaled desktops
       imagemagick
       # the Debian package, its metadata and a fresh system to install it on;

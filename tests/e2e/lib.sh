@@ -138,6 +138,20 @@ start_bus() { # DBUS_SESSION_BUS_ADDRESS|DBUS_SYSTEM_BUS_ADDRESS
   PIDS+=($(cat "$WORK/bus.pid"))
 }
 
+# A session's accessibility bus, where screen readers meet the programs; Qt
+# is on it from the start, as it is where a screen reader runs. Its settings
+# (whether a screen reader is on) live and die with the test, not in the
+# machine's user's.
+start_accessibility_bus() {
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  export GSETTINGS_BACKEND=memory
+  start_bus DBUS_SESSION_BUS_ADDRESS
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/at-spi.log" 2>&1 &
+  PIDS+=($!)
+}
+
 # A session bus and a system bus of the test's own, where python-dbusmock's
 # stand-ins for system services (logind, systemd, the screensaver) answer.
 start_private_buses() {

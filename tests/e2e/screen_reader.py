@@ -3,6 +3,9 @@
 """What a screen reader sees of Godzinarz through AT-SPI.
 
 names            prints role and name of every control of the main window
+time-field       prints the time field's text and its value
+windows          prints role and name of each window, and role and name of
+                 each focused control
 alert SECONDS    prints, for that long, each window that becomes active
                  or appears: role, name and description
 """
@@ -35,6 +38,23 @@ def print_names():
                 print(f"{control.getRoleName()}\t{control.name}")
 
 
+def print_time_field():
+    for control in controls(program()):
+        if control.getRoleName() == "spin button" and control.name == "Czas alarmu":
+            text = control.queryText()
+            print(text.getText(0, text.characterCount), control.queryValue().currentValue)
+            return
+    sys.exit("no time field")
+
+
+def print_windows():
+    for window in program():
+        print(f"{window.getRoleName()}\t{window.name}")
+        for control in controls(window):
+            if control.getState().contains(pyatspi.STATE_FOCUSED):
+                print(f"focused\t{control.getRoleName()}\t{control.name}")
+
+
 def print_alerts(seconds):
     def noted(event):
         source = event.source
@@ -48,5 +68,9 @@ def print_alerts(seconds):
 
 if sys.argv[1] == "names":
     print_names()
+elif sys.argv[1] == "time-field":
+    print_time_field()
+elif sys.argv[1] == "windows":
+    print_windows()
 else:
     print_alerts(float(sys.argv[2]))

@@ -1,17 +1,14 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The program as a screen reader sees it, through the accessibility bus
-# (AT-SPI): every control of the main window has a name, and the reminder
-# comes up as an alert that carries the message.
+# The program as a screen reader's view of it, through the accessibility bus
+# (AT-SPI): every control of the main window has a name, no panel passes for
+# a window, the time field's value is its time, the minimized main window
+# keeps a name, and the reminder comes up as an alert that carries the
+# message, with its focus told while it rings.
 source "$(dirname "$0")/message_mode_lib.sh"
 READER=(/usr/bin/python3 "$(dirname "$0")/screen_reader.py")
 start_x
-export XDG_RUNTIME_DIR="$WORK/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-start_bus DBUS_SESSION_BUS_ADDRESS
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/at-spi.log" 2>&1 &
-PIDS+=($!)
+start_accessibility_bus
 start_program
 
 "${READER[@]}" names > "$WORK/names"
@@ -26,8 +23,14 @@ expected=(
 for line in "${expected[@]}"; do
   grep -qxF "$line" "$WORK/names" || fail "the screen reader does not see: $line"
 done
-nameless=$(grep -P '^(push button|text|radio button|spin button|check box|combo box)\t$' "$WORK/names" || true)
+nameless=$(grep -P '^(push button|text|radio button|spin button|check box|combo box|frame)\t$' "$WORK/names" || true)
 [ -z "$nameless" ] || fail "controls without a name: $nameless"
+
+xdotool key Up
+sleep 0.3
+read -r shown value <<< "$("${READER[@]}" time-field)"
+echo "the time field shows $shown, its value $value"
+[ "$value" = "$(( $(date -u -d "1970-01-01 $shown" +%s) )).0" ] || fail "the time field's value $value is not $shown"
 
 "${READER[@]}" alert 12 > "$WORK/events" 2>&1 &
 PIDS+=($!)
@@ -37,5 +40,9 @@ sleep 1
 message="O 14.00 pobierz z kasy 13 -tkę"
 grep -P "^window:activate\talert\tPrzypominam\t\Q$message\E$" "$WORK/events" \
   || fail "no alert with the message was announced: $(cat "$WORK/events")"
+"${READER[@]}" windows > "$WORK/windows"
+cat "$WORK/windows"
+grep -qxF "frame	Godzinarz" "$WORK/windows" || fail "the minimized main window is not called Godzinarz"
+grep -qxF "focused	text	Treść przypomnienia" "$WORK/windows" || fail "nothing in the ringing reminder is focused"
 dismiss "$reminder" click
 echo PASS
