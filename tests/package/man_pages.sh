@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Both manual pages, as built for the package, read with man: the Polish
-# letters on every UTF-8 terminal, English or Polish, and plain letters with
-# no complaint from troff where the terminal is ASCII.
+# page with its letters on every UTF-8 terminal and plain letters with no
+# complaint from troff where the terminal is ASCII; the English page in
+# plain letters everywhere.
 set -euo pipefail
 BUILD="${1:?build folder}"
 WORK="$(mktemp -d)"
@@ -20,6 +21,12 @@ for page in man1/godzinarz.1.gz pl/man1/godzinarz.1.gz; do
     LANG="$locale" LC_ALL="$locale" man -l "$BUILD/dist/$page" >"$WORK/page" 2>"$WORK/warnings" || fail "man failed on $page"
     expected="Wyłącz alarm"
     [ "$locale" = C ] && expected="Wylacz alarm"
+    # man keeps one formatted copy of an English page for all languages:
+    # it must read the same everywhere, without Polish letters.
+    if [ "$page" = man1/godzinarz.1.gz ]; then
+      expected="Wylacz alarm"
+      ! grep -q '[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]' "$WORK/page" || fail "$page under $locale: $(grep -m1 '[ąćęłńóśźżĄĆĘŁŃÓŚŹŻ]' "$WORK/page")"
+    fi
     grep -q "$expected" "$WORK/page" || fail "$page under $locale: $(grep -m1 'alarm' "$WORK/page")"
     [ ! -s "$WORK/warnings" ] || fail "$page under $locale: $(cat "$WORK/warnings")"
     echo "$page under $locale: $(grep -m1 -o 'Wy[^ ]* alarm' "$WORK/page")"
