@@ -1,14 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by each benchmark: where the project and the build folder are (the
-# benchmark's argument, build/ unless given), and how to install what the
-# benchmarks need and build the program there.
+# benchmark's argument, build-bench/ unless given), and how to install what
+# the benchmarks need and build the program there with the benchmarks' own
+# programs (built with the tests).
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD="${1:-$ROOT/build}"
+BUILD="${1:-$ROOT/build-bench}"
 export GODZINARZ="$BUILD/godzinarz"
 
 install_and_build() {
   bash "$ROOT/scripts/install-deps.sh" --bench
-  cmake -S "$ROOT" -B "$BUILD" > /dev/null
+  cmake -S "$ROOT" -B "$BUILD" -DBUILD_TESTING=ON > /dev/null
   cmake --build "$BUILD" -j2 > /dev/null
 }
 

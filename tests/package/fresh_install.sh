@@ -94,13 +94,17 @@ kept=$(comm -13 <(echo "$base") <(in_root dpkg-query -W -f '${Package}\n' | sort
 echo "installed $(echo "$installed" | wc -l) files and removed them; apt kept: ${kept:-nothing}"
 
 # The release's own lintian, last: it brings development packages along.
-# The package's one override is for Debian 13's AppStream check; Debian 12's
-# lintian has no such tag, and calls the override unused or alien.
+# The project has no web site of its own yet, so its AppStream data names no
+# homepage (an address it does not own would mislead), and Debian 13's
+# lintian reports that as appstream-metadata-validation-failed. That one tag
+# is left out here rather than overridden in the package, where Debian 12's
+# lintian, which has no such tag, would report the override as an error;
+# every other AppStream problem is still looked for just below.
 in_root apt-get install -y -q --no-install-recommends lintian >"$WORK/lintian-install.log" 2>&1 \
   || fail "installing lintian: $(tail -5 "$WORK/lintian-install.log")"
-suppressed=unused-override
-[ "$RELEASE" = bookworm ] && suppressed+=,alien-tag
-in_root lintian --display-info --fail-on error,warning,info --suppress-tags "$suppressed" \
+suppressed=()
+[ "$RELEASE" = trixie ] && suppressed=(--suppress-tags appstream-metadata-validation-failed)
+in_root lintian --display-info --fail-on error,warning,info "${suppressed[@]}" \
   "/tmp/$(basename "$package")" > "$WORK/lintian.log" 2>&1 \
   || fail "lintian: $(grep -v 'root privileges' "$WORK/lintian.log")"
 if in_root sh -c 'command -v appstreamcli' >/dev/null; then
