@@ -12,6 +12,7 @@
 #include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QObject>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -107,6 +108,12 @@ const QString PlasmaPowerPath = QStringLiteral("/org/kde/Solid/PowerManagement")
 // WakeSystem fail to start ("Operation not permitted") and wake nothing.
 constexpr int FirstSystemdThatWakesForUsers = 254;
 
+// A started timer is asked how it stands this often, and this many times,
+// until its start is through: the manager answers the start at once and
+// starts it a moment later.
+constexpr int TimerCheckIntervalMs = 100;
+constexpr int TimerChecks = 20;
+
 // The timer elapses within this much of the alarm's second; systemd's
 // default of a minute, or even a second, would let the machine sleep
 // through the second the alarm is for.
@@ -183,10 +190,7 @@ public:
             Systemd, SystemdPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         version << SystemdManager << QStringLiteral("Version");
         whenAnswered(session.asyncCall(version), [this, second](const QDBusMessage &reply) {
-            const QString manager = reply.type() == QDBusMessage::ReplyMessage
-                                        ? reply.arguments().value(0).value<QDBusVariant>().variant().toString()
-                                        : QString();
-            if (majorVersion(manager) >= FirstSystemdThatWakesForUsers)
+            if (majorVersion(propertyValue(reply).toString()) >= FirstSystemdThatWakesForUsers)
                 startTimer(second);
             else
                 scheduleWithPlasma(second);
@@ -220,11 +224,81 @@ private:
         FTimer = name + QStringLiteral(".timer");
         whenAnswered(QDBusConnection::sessionBus().asyncCall(transientWakeTimer(name, second)),
                      [this, second](const QDBusMessage &reply) {
-                         if (reply.type() != QDBusMessage::ReplyMessage) {
-                             FTimer.clear();
-                             blockSleep(second);
-                         }
+                         if (reply.type() == QDBusMessage::ReplyMessage)
+                             checkTimerWaits(second, TimerChecks);
+                         else
+                             timerCannotWake(second);
                      });
+    }
+
+    // A manager whose version can wake may still lack the right to (a
+    // distribution's user service without it): its timer then fails, and
+    // the computer would sleep through the alarm. The timer counts only once
+    // it is active and waiting for the second.
+    void checkTimerWaits(const QDateTime &second, int checksLeft)
+    {
+        QDBusMessage unit = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
+                                                           QStringLiteral("GetUnit"));
+        unit << FTimer;
+        whenAnswered(QDBusConnection::sessionBus().asyncCall(unit), [=](const QDBusMessage &found) {
+            const QString path = found.arguments().value(0).value<QDBusObjectPath>().path();
+            if (found.type() != QDBusMessage::ReplyMessage || path.isEmpty()) {
+                timerCannotWake(second);
+                return;
+            }
+            whenAnswered(QDBusConnection::sessionBus().asyncCall(unitProperty(path, QStringLiteral("Unit"),
+                                                                              QStringLiteral("ActiveState"))),
+                         [=](const QDBusMessage &state) {
+                             const QString activeState = propertyValue(state).toString();
+                             if (activeState == QLatin1String("active"))
+                                 checkTimerAimed(path, second);
+                             else if (activeState == QLatin1String("failed") || checksLeft <= 1)
+                                 timerCannotWake(second);
+                             else
+                                 QTimer::singleShot(TimerCheckIntervalMs, this, [=, arming = FArming] {
+                                     if (arming == FArming)
+                                         checkTimerWaits(second, checksLeft - 1);
+                                 });
+                         });
+        });
+    }
+
+    void checkTimerAimed(const QString &path, const QDateTime &second)
+    {
+        whenAnswered(QDBusConnection::sessionBus().asyncCall(
+                         unitProperty(path, QStringLiteral("Timer"), QStringLiteral("NextElapseUSecRealtime"))),
+                     [=](const QDBusMessage &next) {
+                         if (propertyValue(next).toULongLong() == 0)
+                             timerCannotWake(second);
+                     });
+    }
+
+    // The timer is let go and the computer kept awake instead.
+    void timerCannotWake(const QDateTime &second)
+    {
+        if (!FTimer.isEmpty()) {
+            QDBusMessage forget = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
+                                                                 QStringLiteral("ResetFailedUnit"));
+            forget << FTimer;
+            QDBusConnection::sessionBus().call(forget, QDBus::NoBlock);
+            FTimer.clear();
+        }
+        blockSleep(second);
+    }
+
+    static QDBusMessage unitProperty(const QString &path, const QString &interface, const QString &name)
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(Systemd, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                          QStringLiteral("Get"));
+        get << QStringLiteral("org.freedesktop.systemd1.") + interface << name;
+        return get;
+    }
+
+    static QVariant propertyValue(const QDBusMessage &reply)
+    {
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return {};
+        return reply.arguments().value(0).value<QDBusVariant>().variant();
     }
 
     void scheduleWithPlasma(const QDateTime &second)

@@ -5,16 +5,19 @@
 # nobody. Any other asks the user's service manager for a timer that wakes
 # the computer where that manager may wake it (systemd 254 on), else Plasma's
 # power manager where it runs, and otherwise holds logind's block on sleep,
-# "Alarm o HH:MM:SS", while it waits. Each is given back when the program
-# ends. systemd, Plasma's power manager and logind are python-dbusmock's
-# stand-ins on private buses; the manager's version and whether Plasma's
-# runs say which route holds.
+# "Alarm o HH:MM:SS", while it waits; so it does where the manager's timer
+# failed (a manager without the right to wake the computer). Each is given
+# back when the program ends. systemd, Plasma's power manager and logind are
+# python-dbusmock's stand-ins on private buses; the manager's version, how
+# its timer stands and whether Plasma's runs say which route holds.
 source "$(dirname "$0")/lib.sh"
-route="${1:?own, timer, plasma or inhibitor}"
+route="${1:?own, timer, failed-timer, plasma or inhibitor}"
 start_x
 start_private_buses
 start_mock --system --template logind
-start_mock --session --template systemd
+timer_state=active
+[ "$route" = failed-timer ] && timer_state=failed
+start_mock --session --template "$(dirname "$0")/systemd_timers.py" --parameters "{\"timer_state\": \"$timer_state\"}"
 manager() { # METHOD ARGS...
   gdbus call --session -d org.freedesktop.systemd1 -o /org/freedesktop/systemd1 -m "$@"
 }
@@ -24,7 +27,7 @@ for _ in $(seq 100); do
 done
 case "$route" in
   own) version="257.9-1~deb13u1" ;;
-  timer) version="257.9-1~deb13u1" ;;
+  timer|failed-timer) version="257.9-1~deb13u1" ;;
   plasma) version="252.36-1~deb12u1" ;;
   inhibitor) version="252.36-1~deb12u1" ;;
 esac
@@ -82,7 +85,11 @@ elif [ "$route" = timer ]; then
 else
   echo "while armed: $(inhibitors)"
   inhibitors | grep -qF "('sleep', 'Godzinarz', 'Alarm o $alarm', 'block'" || fail "sleep not blocked while armed"
-  echo "$calls" | grep -qF "StartTransientUnit" && fail "a timer that cannot wake was asked for"
+  if [ "$route" = failed-timer ]; then
+    echo "$calls" | grep -qF "'StartTransientUnit'" || fail "no timer was tried: $calls"
+  else
+    echo "$calls" | grep -qF "StartTransientUnit" && fail "a timer that cannot wake was asked for"
+  fi
 fi
 
 kill -TERM "$PROGRAM"
