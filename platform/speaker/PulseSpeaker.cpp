@@ -71,6 +71,17 @@ constexpr int GraphCycleToleranceMs = 50;
 constexpr int IdleCloseMs = 3000;
 constexpr auto ReconnectPause = std::chrono::milliseconds(500);
 constexpr auto DetectTimeout = std::chrono::milliseconds(300);
+// The longest the end of the program waits for the server to take back the
+// change to the sink: a server that does not answer by then is gone.
+constexpr auto SinkSettleTimeout = std::chrono::milliseconds(500);
+
+// What the program and its stream are, as the desktop's sound settings
+// list them. The role is an alarm's: PulseAudio's and PipeWire's policies
+// lower or pause music and video for a call, never an alarm.
+constexpr char ApplicationName[] = "Godzinarz";
+constexpr char ApplicationId[] = "pl.godzinarz.Godzinarz";
+constexpr char StreamName[] = "Godzinarz: brzęczyk";
+constexpr char StreamRole[] = "alarm";
 
 
 class MainLoopLock
@@ -112,6 +123,11 @@ PulseSpeaker::~PulseSpeaker()
         return;
     {
         MainLoopLock lock(FLoop);
+        closeStream();
+    }
+    letSinkSettle();
+    {
+        MainLoopLock lock(FLoop);
         dropConnection();
         pa_threaded_mainloop_get_api(FLoop)->defer_free(FIdleClose);
     }
@@ -135,6 +151,19 @@ bool PulseSpeaker::detect()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
+}
+
+void PulseSpeaker::letSinkSettle()
+{
+    const auto deadline = SteadyClock::now() + SinkSettleTimeout;
+    while (SteadyClock::now() < deadline) {
+        {
+            MainLoopLock lock(FLoop);
+            if (FSink.settled() || broken())
+                return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 bool PulseSpeaker::answering() const
@@ -237,7 +266,12 @@ void PulseSpeaker::connectToServer()
     FDescribed = false;
     // NULL when memory runs short: a server that did not answer, asked
     // again at a later note.
-    FContext = pa_context_new(pa_threaded_mainloop_get_api(FLoop), "Godzinarz");
+    pa_proplist *program = pa_proplist_new();
+    pa_proplist_sets(program, PA_PROP_APPLICATION_NAME, ApplicationName);
+    pa_proplist_sets(program, PA_PROP_APPLICATION_ID, ApplicationId);
+    pa_proplist_sets(program, PA_PROP_APPLICATION_ICON_NAME, ApplicationId);
+    FContext = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(FLoop), ApplicationName, program);
+    pa_proplist_free(program);
     if (!FContext)
         return;
     pa_context_set_state_callback(FContext, &PulseSpeaker::contextStateChanged, this);
@@ -299,11 +333,15 @@ void PulseSpeaker::openStream()
     // on for a few milliseconds, and the server would pay for resampling.
     FRate = FServerRate;
     const pa_sample_spec format{PA_SAMPLE_U8, FRate, 1};
-    FStream = pa_stream_new(FContext, "Godzinarz: brzęczyk", &format, nullptr);
+    pa_proplist *melody = pa_proplist_new();
+    pa_proplist_sets(melody, PA_PROP_MEDIA_ROLE, StreamRole);
+    FStream = pa_stream_new_with_proplist(FContext, StreamName, &format, nullptr, melody);
+    pa_proplist_free(melody);
     if (!FStream)
         return;
     FPlaceSoon = pa_context_rttime_new(FContext, PA_USEC_INVALID, &PulseSpeaker::gatheringEnded, this);
     pa_stream_set_state_callback(FStream, &PulseSpeaker::streamStateChanged, this);
+    pa_stream_set_moved_callback(FStream, &PulseSpeaker::streamMoved, this);
     pa_stream_set_write_callback(FStream, &PulseSpeaker::streamWritable, this);
     pa_stream_set_latency_update_callback(FStream, &PulseSpeaker::timingReported, this);
     pa_buffer_attr buffer{};
@@ -333,7 +371,9 @@ void PulseSpeaker::closeStream()
     FPlacing = false;
     if (!FStream)
         return;
+    FSink.restore(FContext);
     pa_stream_set_state_callback(FStream, nullptr, nullptr);
+    pa_stream_set_moved_callback(FStream, nullptr, nullptr);
     pa_stream_set_write_callback(FStream, nullptr, nullptr);
     pa_stream_set_latency_update_callback(FStream, nullptr, nullptr);
     pa_stream_disconnect(FStream);
@@ -345,8 +385,20 @@ void PulseSpeaker::streamStateChanged(pa_stream *stream, void *self)
 {
     // Nothing is written yet: the first sample plays as soon as it arrives,
     // until the server says otherwise.
-    if (pa_stream_get_state(stream) == PA_STREAM_READY)
-        static_cast<PulseSpeaker *>(self)->anchorNow(0);
+    if (pa_stream_get_state(stream) != PA_STREAM_READY)
+        return;
+    auto *speaker = static_cast<PulseSpeaker *>(self);
+    speaker->anchorNow(0);
+    speaker->FSink.raise(speaker->FContext, pa_stream_get_device_index(stream));
+}
+
+void PulseSpeaker::streamMoved(pa_stream *stream, void *self)
+{
+    // Its sink removed, or another made the default: the new one is heard,
+    // the old one given back.
+    auto *speaker = static_cast<PulseSpeaker *>(self);
+    speaker->FSink.restore(speaker->FContext);
+    speaker->FSink.raise(speaker->FContext, pa_stream_get_device_index(stream));
 }
 
 void PulseSpeaker::gatheringEnded(pa_mainloop_api *, pa_time_event *, const timeval *, void *self)

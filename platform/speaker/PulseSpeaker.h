@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AudibleSink.h"
 #include "ServerSpeaker.h"
 
 #include <QtGlobal>
@@ -50,6 +51,7 @@ private:
     static void contextStateChanged(pa_context *context, void *self);
     static void serverDescribed(pa_context *context, const pa_server_info *info, void *self);
     static void streamStateChanged(pa_stream *stream, void *self);
+    static void streamMoved(pa_stream *stream, void *self);
     static void streamWritable(pa_stream *stream, size_t bytes, void *self);
     static void timingReported(pa_stream *stream, void *self);
     static void gatheringEnded(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self);
@@ -62,6 +64,8 @@ private:
     void dropConnection();
     void openStream();
     void closeStream();
+    // Waits a little for the sink to be given back before the program ends.
+    void letSinkSettle();
     // Puts the changes asked for into the stream: into data already written
     // by writing it again from the change on, the others as data is written.
     void placeChanges();
@@ -87,6 +91,7 @@ private:
     pa_context *FContext = nullptr;
     pa_stream *FStream = nullptr;
     pa_defer_event *FIdleClose = nullptr;
+    AudibleSink FSink; // the sink of the open stream
     pa_time_event *FPlaceSoon = nullptr; // while the stream is open
     bool FPlacing = false;
     SteadyClock::time_point FGatheringFrom; // while placing

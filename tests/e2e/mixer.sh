@@ -1,0 +1,53 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The output was left muted at 10 % (or, on a sink of four channels, muted
+# at unequal levels, one of them high): the reminder still rings out loud,
+# the sink unmuted and each channel at 70 % or its own higher level while it
+# rings, and it gets back exactly what it had when the alarm is turned off
+# or the program is ended by a signal; a level the person sets while it
+# rings is theirs to keep.
+source "$(dirname "$0")/message_mode_lib.sh"
+how="${1:?dismissed, ended, changed or channels}"
+start_x; start_sound
+sink=nullsink
+levels=(10% 10%)
+if [ "$how" = channels ]; then
+  pactl load-module module-null-sink sink_name=quad channels=4 \
+    channel_map=front-left,front-right,rear-left,rear-right > /dev/null
+  pactl set-default-sink quad
+  sink=quad
+  levels=(10% 20% 85% 30%)
+fi
+pactl set-sink-volume "$sink" "${levels[@]}"
+pactl set-sink-mute "$sink" 1
+# The sink's mute and each channel's level, as the desktop's mixer shows them.
+mixer() { echo "$(pactl get-sink-mute "$sink") $(pactl get-sink-volume "$sink" | grep -o '[0-9]*%' | tr '\n' ' ')"; }
+before=$(mixer)
+echo "before: $before"
+[ "$sink" = nullsink ] && start_recorder
+start_program
+reminder=$(arm_message_alarm)
+sleep 1.5
+during=$(mixer)
+echo "while ringing: $during"
+heard="Mute: no "
+for level in "${levels[@]}"; do heard+="$(( ${level%\%} > 70 ? ${level%\%} : 70 ))% "; done
+[ "$during" = "$heard" ] || fail "while the alarm rang the sink was \"$during\", not \"$heard\""
+expected=$before
+case "$how" in
+  changed)
+    pactl set-sink-volume "$sink" 50%
+    expected="Mute: yes 50% 50% " ;;
+esac
+sleep 1.5
+if [ "$how" = ended ]; then
+  kill -TERM "$PROGRAM"
+  wait "$PROGRAM" || true
+else
+  dismiss "$reminder" click
+fi
+after=$(mixer)
+echo "after: $after"
+[ "$after" = "$expected" ] || fail "the sink was left at \"$after\", not \"$expected\""
+[ "$how" = dismissed ] && check_recorded_melody
+echo PASS
