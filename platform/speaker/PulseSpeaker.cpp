@@ -3,6 +3,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -100,6 +101,16 @@ private:
     pa_threaded_mainloop *FLoop;
 };
 
+// Qt ends the program with exit() when its X server goes away, past every
+// destructor: the sink is given back from there as well.
+PulseSpeaker *speakerToSettleAtExit = nullptr;
+
+void giveSinkBackAtExit()
+{
+    if (speakerToSettleAtExit)
+        speakerToSettleAtExit->giveSinkBack();
+}
+
 } // namespace
 
 PulseSpeaker::PulseSpeaker()
@@ -115,17 +126,16 @@ PulseSpeaker::PulseSpeaker()
     FIdleClose = api->defer_new(api, &PulseSpeaker::idleLasted, this);
     api->defer_enable(FIdleClose, 0);
     connectToServer();
+    speakerToSettleAtExit = this;
+    [[maybe_unused]] static const int registered = std::atexit(giveSinkBackAtExit);
 }
 
 PulseSpeaker::~PulseSpeaker()
 {
     if (!FLoop)
         return;
-    {
-        MainLoopLock lock(FLoop);
-        closeStream();
-    }
-    letSinkSettle();
+    speakerToSettleAtExit = nullptr;
+    giveSinkBack();
     {
         MainLoopLock lock(FLoop);
         dropConnection();
@@ -153,8 +163,12 @@ bool PulseSpeaker::detect()
     return false;
 }
 
-void PulseSpeaker::letSinkSettle()
+void PulseSpeaker::giveSinkBack()
 {
+    {
+        MainLoopLock lock(FLoop);
+        closeStream();
+    }
     const auto deadline = SteadyClock::now() + SinkSettleTimeout;
     while (SteadyClock::now() < deadline) {
         {

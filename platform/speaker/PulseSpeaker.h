@@ -39,6 +39,10 @@ public:
 
     bool answering() const override;
 
+    // Closes the stream and waits a little for its sink to get back what it
+    // had, before the program ends.
+    void giveSinkBack();
+
 private:
     using SteadyClock = std::chrono::steady_clock;
 
@@ -64,8 +68,6 @@ private:
     void dropConnection();
     void openStream();
     void closeStream();
-    // Waits a little for the sink to be given back before the program ends.
-    void letSinkSettle();
     // Puts the changes asked for into the stream: into data already written
     // by writing it again from the change on, the others as data is written.
     void placeChanges();

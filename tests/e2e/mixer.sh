@@ -4,10 +4,10 @@
 # at unequal levels, one of them high): the reminder still rings out loud,
 # the sink unmuted and each channel at 70 % or its own higher level while it
 # rings, and it gets back exactly what it had when the alarm is turned off
-# or the program is ended by a signal; a level the person sets while it
-# rings is theirs to keep.
+# or the program is ended by a signal or the loss of its display; a level
+# the person sets while it rings is theirs to keep.
 source "$(dirname "$0")/message_mode_lib.sh"
-how="${1:?dismissed, ended, changed or channels}"
+how="${1:?dismissed, ended, display, changed or channels}"
 start_x; start_sound
 sink=nullsink
 levels=(10% 10%)
@@ -42,6 +42,9 @@ esac
 sleep 1.5
 if [ "$how" = ended ]; then
   kill -TERM "$PROGRAM"
+  wait "$PROGRAM" || true
+elif [ "$how" = display ]; then
+  kill "$(cat "$WORK/Xvfb.pid")"
   wait "$PROGRAM" || true
 else
   dismiss "$reminder" click
