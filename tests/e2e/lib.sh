@@ -59,8 +59,31 @@ start_wm() { # [MANAGER, openbox unless given]
   PIDS+=($!)
   for _ in $(seq 200); do wm_running && break; sleep 0.05; done
   wm_running || fail "the window manager did not start: $(tail -5 "$WORK/$manager.log")"
-  # A manager announces itself before it manages new windows.
-  sleep 0.5
+  wait_until_windows_are_managed
+}
+
+# A manager announces itself before it manages new windows, and a window
+# mapped in between may never be framed (openbox's cold start lost one in
+# four that way): a small probe window is mapped, again each second, until
+# the manager takes one in.
+wait_until_windows_are_managed() {
+  local probe window attempt
+  for attempt in $(seq 30); do
+    xmessage -title godzinarz-probe -geometry +0+0 . >/dev/null 2>&1 &
+    probe=$!
+    for _ in $(seq 20); do
+      window=$(xdotool search --name '^godzinarz-probe$' 2>/dev/null | head -1 || true)
+      if [ -n "$window" ] && xprop -id "$window" WM_STATE 2>/dev/null | grep -q "window state"; then
+        kill "$probe" 2>/dev/null || true
+        wait "$probe" 2>/dev/null || true
+        return 0
+      fi
+      sleep 0.05
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+  done
+  fail "the window manager took in no window"
 }
 
 # The sound server the tests play into: pulseaudio, or pipewire with its
