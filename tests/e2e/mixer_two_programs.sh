@@ -1,0 +1,51 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Two programs ring at once on an output left muted at 10 %: the one that
+# rang first unmuted and raised it, the other found it loud already. Turned
+# off in either order, the output is left as the person had it.
+source "$(dirname "$0")/message_mode_lib.sh"
+order="${1:?first or last: whose alarm is turned off first}"
+start_x; start_sound
+pactl set-sink-volume nullsink 10%
+pactl set-sink-mute nullsink 1
+mixer() { echo "$(pactl get-sink-mute nullsink) $(pactl get-sink-volume nullsink | grep -o '[0-9]*%' | tr '\n' ' ')"; }
+before=$(mixer)
+echo "before: $before"
+
+start_program
+rang_first=$PROGRAM
+arm_message_alarm > /dev/null
+start_program
+rang_last=$PROGRAM
+type_alarm_time 4 > /dev/null
+click_message_mode
+click_ok
+for _ in $(seq 160); do
+  [ "$(xdotool search --onlyvisible --name '^Przypominam$' 2>/dev/null | wc -l)" -eq 2 ] && break
+  sleep 0.05
+done
+sleep 1
+during=$(mixer)
+echo "both ringing: $during"
+[ "$during" = "Mute: no 70% 70% " ] || fail "the output was \"$during\" while both rang"
+
+# Turns a program's alarm off by its accelerator in its own reminder.
+turn_off() { # PROGRAM
+  local reminder
+  for reminder in $(xdotool search --onlyvisible --name '^Przypominam$'); do
+    [ "$(xdotool getwindowpid "$reminder")" = "$1" ] || continue
+    xdotool windowactivate --sync "$reminder" key alt+w
+    wait "$1" || fail "the program ended with status $?"
+    return
+  done
+  fail "no reminder of program $1"
+}
+if [ "$order" = first ]; then
+  turn_off "$rang_first"; echo "one left ringing: $(mixer)"; turn_off "$rang_last"
+else
+  turn_off "$rang_last"; echo "one left ringing: $(mixer)"; turn_off "$rang_first"
+fi
+after=$(mixer)
+echo "after: $after"
+[ "$after" = "$before" ] || fail "the output was left at \"$after\", not \"$before\""
+echo PASS
