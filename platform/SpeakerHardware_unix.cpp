@@ -4,20 +4,21 @@
 #include "VirtualPcSpeaker.h"
 #include "speaker/ConsoleSpeaker.h"
 #include "speaker/EvdevSpeaker.h"
-#include "speaker/ServerSpeaker.h"
+#include "speaker/SoundModule.h"
 
 namespace {
 
-// The sound server whenever it answers, else the kernel's speaker. Where the
-// console answers (always for root) it may have no speaker behind it at
-// all, so a server that comes up late, or comes back, is used from its first
-// answer on: the alarm is heard as soon as the server is there.
+// The sound server whenever it answers, else the machine's own device (a
+// sound card, the kernel's speaker). Where the console answers (always for
+// root) it may have no speaker behind it at all, so a server that comes up
+// late, or comes back, is used from its first answer on: the alarm is heard
+// as soon as the server is there.
 class ServerFirstSpeaker final : public SpeakerDevice
 {
 public:
-    ServerFirstSpeaker(std::unique_ptr<ServerSpeaker> server, std::unique_ptr<SpeakerDevice> kernel)
+    ServerFirstSpeaker(std::unique_ptr<ServerSpeaker> server, std::unique_ptr<SpeakerDevice> local)
         : FServer(std::move(server))
-        , FKernel(std::move(kernel))
+        , FLocal(std::move(local))
     {
     }
 
@@ -27,40 +28,43 @@ public:
     {
         FServer->beginTone(frequency, late);
         if (FServer->answering()) {
-            endKernelTone(late);
+            endLocalTone(late);
             return;
         }
-        FKernel->beginTone(frequency, late);
-        FKernelSounding = true;
+        FLocal->beginTone(frequency, late);
+        FLocalSounding = true;
     }
 
     void endTone(Lateness late) override
     {
         FServer->endTone(late);
-        endKernelTone(late);
+        endLocalTone(late);
     }
 
 private:
-    void endKernelTone(Lateness late)
+    void endLocalTone(Lateness late)
     {
-        if (FKernelSounding)
-            FKernel->endTone(late);
-        FKernelSounding = false;
+        if (FLocalSounding)
+            FLocal->endTone(late);
+        FLocalSounding = false;
     }
 
     std::unique_ptr<ServerSpeaker> FServer;
-    std::unique_ptr<SpeakerDevice> FKernel;
-    bool FKernelSounding = false;
+    std::unique_ptr<SpeakerDevice> FLocal;
+    bool FLocalSounding = false;
 };
 
-std::unique_ptr<SpeakerDevice> answeringKernelDevice()
+// Where no sound server answers: ALSA's default device (a sound card, heard
+// by root and in a session without a server), else the kernel's speaker.
+std::unique_ptr<SpeakerDevice> answeringLocalDevice()
 {
     std::unique_ptr<SpeakerDevice> devices[] = {
+        loadAlsaSpeaker(),
         std::make_unique<EvdevSpeaker>(),
         std::make_unique<ConsoleSpeaker>(),
     };
     for (auto &device : devices)
-        if (device->detect())
+        if (device && device->detect())
             return std::move(device);
     return nullptr;
 }
@@ -68,17 +72,17 @@ std::unique_ptr<SpeakerDevice> answeringKernelDevice()
 std::unique_ptr<SpeakerDevice> systemSpeakerDevice()
 {
     auto soundServer = loadPulseSpeaker();
-    auto kernel = answeringKernelDevice();
+    auto local = answeringLocalDevice();
     if (!soundServer)
-        return kernel;
-    // Waits briefly for the server, so that a kernel speaker found beside
-    // it is never sounded for nothing.
+        return local;
+    // Waits briefly for the server, so that a device found beside it is
+    // never sounded for nothing.
     soundServer->detect();
-    if (!kernel)
+    if (!local)
         // Nothing else sounds: the server is asked again at each note, so
         // the alarm rings silently but on time until it is there.
         return soundServer;
-    return std::make_unique<ServerFirstSpeaker>(std::move(soundServer), std::move(kernel));
+    return std::make_unique<ServerFirstSpeaker>(std::move(soundServer), std::move(local));
 }
 
 } // namespace

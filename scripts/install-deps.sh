@@ -12,7 +12,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   # build
-  cmake g++ make pkg-config qt6-base-dev libpulse-dev libx11-dev libxext-dev
+  cmake g++ make pkg-config qt6-base-dev libpulse-dev libasound2-dev libx11-dev libxext-dev
   librsvg2-bin
   # run
   qt6-translations-l10n qt6-wayland fonts-liberation xdg-utils
@@ -41,6 +41,9 @@ case "${1:-}" in
       "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind strace
       # libdbus's own way of starting a session bus, which the program must not use
       dbus-x11
+      # ALSA's plugin that plays into a sound server, standing in for a
+      # sound card
+      libasound2-plugins
       # a Wayland session; GNOME's and Plasma's compositors with XWayland;
       # Xfce's and Plasma's X11 window managers; a full-screen terminal to
       # put in front of the program

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PulseSpeaker.h"
 
+#include "SquareWave.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <cstdlib>
@@ -10,14 +12,7 @@
 
 namespace {
 
-// Unsigned 8-bit samples: the square wave's two levels need no more, and
-// every change of tone writes the queue below again, at half the bytes of
-// 16-bit ones. Its level is the speaker's as ever (9000 of 16-bit's 32767).
-using Sample = quint8;
-constexpr Sample SilentLevel = 128;
-constexpr int Amplitude = 35;
-constexpr Sample HighLevel = SilentLevel + Amplitude;
-constexpr Sample LowLevel = SilentLevel - Amplitude;
+using SquareWave::Sample;
 // Data kept ahead of playback, refilled every MinRequestMs: the sound
 // thread, the server or the whole machine may stall this long before the
 // sound breaks up. The server splits it: (TargetLatencyMs - 2 *
@@ -531,11 +526,11 @@ void PulseSpeaker::writeSamples(qint64 count, qint64 rewound)
         }
         ++FWritten;
         if (FFrequency > 0) {
-            sample = FPhase < 0.5 ? HighLevel : LowLevel;
+            sample = SquareWave::at(FPhase);
             FPhase += FFrequency / FRate;
             FPhase -= static_cast<int>(FPhase);
         } else {
-            sample = SilentLevel;
+            sample = SquareWave::SilentLevel;
         }
     }
     // A rewrite seeks back from where the server's queue ends. Both servers

@@ -25,8 +25,8 @@ struct timeval;
 // that goes away is looked for again at the next note. Every change of tone
 // is heard a fixed delay after it was due, placed at its exact sample, so
 // notes keep their lengths whatever the size of the chunks the server asks
-// for, and when the change was asked for a little late. It lives in a
-// module of its own, loaded by loadPulseSpeaker().
+// for, and when the change was asked for a little late. It lives in the
+// sound module, loaded by loadPulseSpeaker().
 class PulseSpeaker final : public ServerSpeaker
 {
 public:

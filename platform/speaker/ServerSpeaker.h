@@ -3,8 +3,6 @@
 
 #include "SpeakerDevice.h"
 
-#include <memory>
-
 // A sound server playing the speaker's tone: it may be there or not, and
 // come and go while the program runs.
 class ServerSpeaker : public SpeakerDevice
@@ -13,8 +11,3 @@ public:
     // True while the sound server is connected.
     virtual bool answering() const = 0;
 };
-
-// The desktop's sound server (PulseAudio, or PipeWire's PulseAudio service),
-// from the module that links its library, loaded only now; none when the
-// module is missing.
-std::unique_ptr<ServerSpeaker> loadPulseSpeaker();

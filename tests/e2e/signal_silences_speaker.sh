@@ -28,11 +28,18 @@ arm_message_alarm > /dev/null
 # The tones the console was asked for, in order.
 tones() { grep -o 'KIOCSOUND, [0-9]*' "$WORK/ioctl.log" | awk '{ print $2 }'; }
 # Waits until a note of the second pass sounds: the last request a tone.
+# The signal goes at once; what was seen is kept, since the log goes on
+# meanwhile (a note begins with a burst of writes, tone, silence, tone).
+sounding=no
 for _ in $(seq 1000); do
-  [ "$(tones | grep -cv '^0$')" -ge 4 ] && [ "$(tones | tail -1)" != 0 ] && break
+  seen=$(tones || true)
+  if [ "$(grep -cv '^0$' <<< "$seen")" -ge 4 ] && [ "$(tail -1 <<< "$seen")" != 0 ]; then
+    sounding=yes
+    break
+  fi
   sleep 0.005
 done
-[ "$(tones | tail -1)" != 0 ] || fail "no note was sounding: $(tones | tr '\n' ' ')"
+[ "$sounding" = yes ] || fail "no note was sounding: $(tones | tr '\n' ' ')"
 if [ "$how" = display ]; then
   kill "$(cat "$WORK/Xvfb.pid")"
 else

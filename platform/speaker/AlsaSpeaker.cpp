@@ -1,0 +1,244 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "AlsaSpeaker.h"
+
+#include "SquareWave.h"
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr char DefaultDevice[] = "default";
+// Every device plays this rate, ALSA's own converter standing between
+// where a card cannot.
+constexpr unsigned Rate = 48000;
+// What the device is kept holding ahead of playback, topped up by a little
+// each time it falls below: the playing thread, or the whole machine, may
+// stall this long before the sound breaks up (50 ms broke a note now and
+// then on a busy machine, played into a sound server that takes 21 ms at a
+// time). The device's buffer holds twice as much, so a write never waits.
+constexpr int HeldMs = 100;
+constexpr int TopUpMs = 20;
+constexpr unsigned BufferUs = 2 * HeldMs * 1000;
+// How long after it was due a change of tone is heard: what the device
+// holds, the 40 ms a player on a busy machine may ask for a change late,
+// and a margin, so that the change lands on its sample, never in data
+// already given to the device.
+constexpr int ChangeDelayMs = HeldMs + TopUpMs + 40 + 10;
+// Playback this far from where the clock expects it means drift, or a stall
+// when a note is sounding: the tie between the two is renewed at the small
+// error only in silence, so no note's length is touched.
+constexpr int DriftToleranceMs = 3;
+constexpr int StallToleranceMs = 100;
+// Silence longer than this lets the device go until the next note: a card
+// held by one program is closed to the others.
+constexpr int IdleCloseMs = 3000;
+// A device busy or gone is tried again at a note after this long.
+constexpr auto RetryPause = std::chrono::milliseconds(500);
+
+// ALSA writes its complaints to standard error; a device that is not there
+// is an answer here, not an error.
+void keepQuiet(const char *, int, const char *, int, const char *, ...) {}
+
+} // namespace
+
+AlsaSpeaker::~AlsaSpeaker()
+{
+    {
+        std::lock_guard lock(FLock);
+        FEnding = true;
+    }
+    FWake.notify_all();
+    if (FPlayer.joinable())
+        FPlayer.join();
+}
+
+bool AlsaSpeaker::detect()
+{
+    snd_lib_error_set_handler(keepQuiet);
+    snd_pcm_t *device = nullptr;
+    if (snd_pcm_open(&device, DefaultDevice, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
+        return false;
+    snd_pcm_close(device);
+    return true;
+}
+
+void AlsaSpeaker::beginTone(double frequency, Lateness late)
+{
+    askFor(frequency, late);
+}
+
+void AlsaSpeaker::endTone(Lateness late)
+{
+    askFor(0, late);
+}
+
+void AlsaSpeaker::askFor(double frequency, Lateness late)
+{
+    {
+        std::lock_guard lock(FLock);
+        FChanges.push_back({SteadyClock::now() - late, frequency});
+        if (!FPlayer.joinable())
+            FPlayer = std::thread(&AlsaSpeaker::play, this);
+    }
+    FWake.notify_all();
+}
+
+void AlsaSpeaker::play()
+{
+    std::unique_lock lock(FLock);
+    const auto toneAsked = [this] {
+        return std::any_of(FChanges.begin(), FChanges.end(), [](const Change &change) { return change.frequency > 0; });
+    };
+    while (!FEnding) {
+        if (!FDevice) {
+            FWake.wait(lock, [&] { return FEnding || toneAsked(); });
+            if (FEnding)
+                break;
+            lock.unlock();
+            const bool opened = openDevice();
+            lock.lock();
+            if (!opened) {
+                // The notes asked for meanwhile are lost; the alarm keeps its
+                // time, and the device is tried again at a later note.
+                FChanges.clear();
+                FWake.wait_for(lock, RetryPause, [this] { return FEnding; });
+                FChanges.clear();
+                continue;
+            }
+        }
+        const qint64 held = followPlayback();
+        placeChanges();
+        if (held >= samplesFor(HeldMs)) {
+            // Until the device has played down to what it should hold, or a
+            // change is asked for, which is placed at once.
+            const auto wait = std::chrono::microseconds((held - samplesFor(HeldMs)) * 1000000 / Rate + 1000);
+            FWake.wait_for(lock, wait, [this] { return FEnding || !FChanges.empty(); });
+            continue;
+        }
+        lock.unlock();
+        writeSamples(samplesFor(HeldMs + TopUpMs) - held);
+        lock.lock();
+        if (FDevice && FSilentSamples > samplesFor(IdleCloseMs) && FChanges.empty())
+            closeDevice();
+    }
+    closeDevice();
+}
+
+bool AlsaSpeaker::openDevice()
+{
+    if (snd_pcm_open(&FDevice, DefaultDevice, SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        FDevice = nullptr;
+        return false;
+    }
+    if (snd_pcm_set_params(FDevice, SND_PCM_FORMAT_U8, SND_PCM_ACCESS_RW_INTERLEAVED, 1, Rate, 1, BufferUs) < 0) {
+        closeDevice();
+        return false;
+    }
+    // Playback starts with the first sample written, and after a stall
+    // with the next, rather than once the whole buffer is full.
+    snd_pcm_sw_params_t *start = nullptr;
+    snd_pcm_sw_params_alloca(&start);
+    if (snd_pcm_sw_params_current(FDevice, start) < 0 || snd_pcm_sw_params_set_start_threshold(FDevice, start, 1) < 0
+        || snd_pcm_sw_params(FDevice, start) < 0) {
+        closeDevice();
+        return false;
+    }
+    FWritten = 0;
+    FPlaced.clear();
+    FFrequency = 0;
+    FSilentSamples = 0;
+    // Nothing is written yet: the first sample plays as soon as it is given.
+    FAnchorTime = SteadyClock::now();
+    FAnchorSample = 0;
+    return true;
+}
+
+void AlsaSpeaker::closeDevice()
+{
+    if (!FDevice)
+        return;
+    // Ended mid-note, the note stops now.
+    snd_pcm_drop(FDevice);
+    snd_pcm_close(FDevice);
+    FDevice = nullptr;
+}
+
+qint64 AlsaSpeaker::followPlayback()
+{
+    snd_pcm_sframes_t held = 0;
+    // Not running (before the first write, after a stall): nothing is held.
+    if (snd_pcm_delay(FDevice, &held) < 0 || held < 0)
+        held = 0;
+    const qint64 playing = FWritten - qint64(held);
+    const double since = std::chrono::duration<double>(SteadyClock::now() - FAnchorTime).count();
+    const qint64 expected = FAnchorSample + qint64(since * Rate);
+    const bool silent = FFrequency == 0 && FPlaced.empty();
+    if (qAbs(playing - expected) > samplesFor(silent ? DriftToleranceMs : StallToleranceMs)) {
+        FAnchorTime = SteadyClock::now();
+        FAnchorSample = playing;
+    }
+    return held;
+}
+
+void AlsaSpeaker::placeChanges()
+{
+    for (const Change &change : FChanges) {
+        const double sinceAnchor = std::chrono::duration<double>(change.due - FAnchorTime).count();
+        qint64 sample = FAnchorSample + qint64(sinceAnchor * Rate) + samplesFor(ChangeDelayMs);
+        // A change due during a stall is heard as soon as it can be, and
+        // never before the one asked for before it.
+        sample = std::max(sample, FWritten);
+        if (!FPlaced.empty())
+            sample = std::max(sample, FPlaced.back().sample);
+        FPlaced.push_back({sample, change.frequency});
+    }
+    FChanges.clear();
+}
+
+void AlsaSpeaker::writeSamples(qint64 count)
+{
+    std::vector<SquareWave::Sample> samples(static_cast<size_t>(count));
+    for (SquareWave::Sample &sample : samples) {
+        while (!FPlaced.empty() && FPlaced.front().sample <= FWritten) {
+            FFrequency = FPlaced.front().frequency;
+            FPhase = 0;
+            FPlaced.pop_front();
+        }
+        ++FWritten;
+        if (FFrequency > 0) {
+            sample = SquareWave::at(FPhase);
+            FPhase += FFrequency / Rate;
+            FPhase -= static_cast<int>(FPhase);
+        } else {
+            sample = SquareWave::SilentLevel;
+        }
+    }
+    FSilentSamples = FFrequency == 0 && FPlaced.empty() ? FSilentSamples + count : 0;
+    qint64 given = 0;
+    while (given < count) {
+        const snd_pcm_sframes_t taken = snd_pcm_writei(FDevice, samples.data() + given, snd_pcm_uframes_t(count - given));
+        if (taken >= 0) {
+            given += taken;
+            continue;
+        }
+        // An underrun after a stall is recovered; a device gone is let go,
+        // and opened again at the next note.
+        if (snd_pcm_recover(FDevice, int(taken), 1) < 0) {
+            closeDevice();
+            return;
+        }
+    }
+}
+
+qint64 AlsaSpeaker::samplesFor(int ms) const
+{
+    return qint64(Rate) * ms / 1000;
+}
+
+extern "C" Q_DECL_EXPORT SpeakerDevice *godzinarz_alsa_speaker()
+{
+    return new AlsaSpeaker;
+}

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SpeakerDevice.h"
+
+#include <QtGlobal>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+typedef struct _snd_pcm snd_pcm_t;
+
+// ALSA's default device playing the speaker's square wave, where no sound
+// server answers: a window manager's session without one, or the program
+// run by root, whom the user's server does not serve. A thread of its own
+// keeps the device holding a little ahead of playback and puts every change
+// of tone at its sample, a fixed delay after it was due, so notes keep their
+// lengths. The device is opened at a note and let go after a few seconds of
+// silence, for other programs to use. It lives in the sound module, loaded
+// by loadAlsaSpeaker().
+class AlsaSpeaker final : public SpeakerDevice
+{
+public:
+    ~AlsaSpeaker() override;
+
+    bool detect() override;
+    void beginTone(double frequency, Lateness late) override;
+    void endTone(Lateness late) override;
+
+private:
+    using SteadyClock = std::chrono::steady_clock;
+
+    struct Change
+    {
+        SteadyClock::time_point due;
+        double frequency;
+    };
+    struct PlacedChange
+    {
+        qint64 sample;
+        double frequency;
+    };
+
+    void askFor(double frequency, Lateness late);
+    void play();
+    bool openDevice();
+    void closeDevice();
+    // Ties the sample playing now to the clock; returns what the device
+    // holds ahead of it.
+    qint64 followPlayback();
+    void placeChanges();
+    void writeSamples(qint64 count);
+    qint64 samplesFor(int ms) const;
+
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::deque<Change> FChanges; // asked for, not yet placed
+    bool FEnding = false;
+    std::thread FPlayer;
+
+    // The playing thread's own.
+    snd_pcm_t *FDevice = nullptr;
+    qint64 FWritten = 0;
+    std::deque<PlacedChange> FPlaced;
+    double FFrequency = 0;
+    double FPhase = 0;
+    qint64 FSilentSamples = 0;
+    // A sample and the moment it was playing: the tie that turns the time a
+    // change was due into a sample.
+    SteadyClock::time_point FAnchorTime;
+    qint64 FAnchorSample = 0;
+};
