@@ -16,10 +16,12 @@ constexpr char DefaultDevice[] = "default";
 constexpr unsigned Rate = 48000;
 // What the device is kept holding ahead of playback, topped up by a little
 // each time it falls below: the playing thread, or the whole machine, may
-// stall this long before the sound breaks up (50 ms broke a note now and
-// then on a busy machine, played into a sound server that takes 21 ms at a
-// time). The device's buffer holds twice as much, so a write never waits.
-constexpr int HeldMs = 100;
+// stall nearly this long before the sound breaks up. What ALSA reports held
+// includes the sound card's own latency, which no stall can draw on: 50 and
+// 100 ms broke a note now and then on a busy machine, played into a sound
+// server that takes 21 ms at a time. The device's buffer holds twice as
+// much, so a write never waits.
+constexpr int HeldMs = 150;
 constexpr int TopUpMs = 20;
 constexpr unsigned BufferUs = 2 * HeldMs * 1000;
 // How long after it was due a change of tone is heard: what the device
@@ -148,7 +150,7 @@ bool AlsaSpeaker::openDevice()
     }
     FWritten = 0;
     FPlaced.clear();
-    FFrequency = 0;
+    FTone.start(0);
     FSilentSamples = 0;
     // Nothing is written yet: the first sample plays as soon as it is given.
     FAnchorTime = SteadyClock::now();
@@ -175,7 +177,7 @@ qint64 AlsaSpeaker::followPlayback()
     const qint64 playing = FWritten - qint64(held);
     const double since = std::chrono::duration<double>(SteadyClock::now() - FAnchorTime).count();
     const qint64 expected = FAnchorSample + qint64(since * Rate);
-    const bool silent = FFrequency == 0 && FPlaced.empty();
+    const bool silent = FTone.frequency() == 0 && FPlaced.empty();
     if (qAbs(playing - expected) > samplesFor(silent ? DriftToleranceMs : StallToleranceMs)) {
         FAnchorTime = SteadyClock::now();
         FAnchorSample = playing;
@@ -203,20 +205,13 @@ void AlsaSpeaker::writeSamples(qint64 count)
     std::vector<SquareWave::Sample> samples(static_cast<size_t>(count));
     for (SquareWave::Sample &sample : samples) {
         while (!FPlaced.empty() && FPlaced.front().sample <= FWritten) {
-            FFrequency = FPlaced.front().frequency;
-            FPhase = 0;
+            FTone.start(FPlaced.front().frequency);
             FPlaced.pop_front();
         }
         ++FWritten;
-        if (FFrequency > 0) {
-            sample = SquareWave::at(FPhase);
-            FPhase += FFrequency / Rate;
-            FPhase -= static_cast<int>(FPhase);
-        } else {
-            sample = SquareWave::SilentLevel;
-        }
+        sample = FTone.next(Rate);
     }
-    FSilentSamples = FFrequency == 0 && FPlaced.empty() ? FSilentSamples + count : 0;
+    FSilentSamples = FTone.frequency() == 0 && FPlaced.empty() ? FSilentSamples + count : 0;
     qint64 given = 0;
     while (given < count) {
         const snd_pcm_sframes_t taken = snd_pcm_writei(FDevice, samples.data() + given, snd_pcm_uframes_t(count - given));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SpeakerDevice.h"
+#include "SquareWave.h"
 
 #include <QtGlobal>
 
@@ -64,8 +65,7 @@ private:
     snd_pcm_t *FDevice = nullptr;
     qint64 FWritten = 0;
     std::deque<PlacedChange> FPlaced;
-    double FFrequency = 0;
-    double FPhase = 0;
+    SquareWave::Tone FTone;
     qint64 FSilentSamples = 0;
     // A sample and the moment it was playing: the tie that turns the time a
     // change was due into a sample.

@@ -247,16 +247,11 @@ void PulseSpeaker::placeChanges()
     // change in it at its sample; overdue ones at once, in order.
     const qint64 overwritten = FWritten - at;
     FWritten = at;
-    startTone(FChanges.front().frequency);
+    FTone.start(FChanges.front().frequency);
     FChanges.pop_front();
     writeSamples(overwritten, overwritten);
 }
 
-void PulseSpeaker::startTone(double frequency)
-{
-    FFrequency = frequency;
-    FPhase = 0;
-}
 
 bool PulseSpeaker::answeringNow() const
 {
@@ -334,7 +329,7 @@ void PulseSpeaker::openStream()
 {
     FChanges.clear();
     FWritten = 0;
-    FFrequency = 0;
+    FTone.start(0);
     FSilentSamples = 0;
     FTimed = false;
     // At the rate the server mixes, the square wave's edges reach the
@@ -458,7 +453,7 @@ void PulseSpeaker::followPlayback()
     if (pa_stream_get_time(FStream, &played) < 0)
         return;
     const qint64 playing = qint64(played * FRate / PA_USEC_PER_SEC);
-    const bool silent = FFrequency == 0 && FChanges.empty();
+    const bool silent = FTone.frequency() == 0 && FChanges.empty();
     const qint64 tolerance = samplesFor(silent ? DriftToleranceMs : StallToleranceMs);
     if (!FTimed || qAbs(playingSample() - playing) > tolerance)
         anchorNow(playing);
@@ -481,7 +476,7 @@ void PulseSpeaker::followStaleReports()
                            - qint64(timing->sink_usec * FRate / PA_USEC_PER_SEC)
                            + qint64(age * FRate / PA_USEC_PER_SEC);
     const qint64 error = playing - playingSample();
-    const bool silent = FFrequency == 0 && FChanges.empty();
+    const bool silent = FTone.frequency() == 0 && FChanges.empty();
     if (!FTimed || qAbs(error) > samplesFor(silent ? GraphCycleToleranceMs : StallToleranceMs))
         anchorNow(playing);
     else if (silent)
@@ -505,7 +500,7 @@ void PulseSpeaker::writeWave(size_t bytes)
     placeChanges();
     const qint64 count = qint64(bytes / sizeof(Sample));
     writeSamples(count, 0);
-    if (FFrequency > 0 || !FChanges.empty())
+    if (FTone.frequency() > 0 || !FChanges.empty())
         return;
     FSilentSamples += count;
     // Closed once this callback has returned, not from inside it.
@@ -521,17 +516,11 @@ void PulseSpeaker::writeSamples(qint64 count, qint64 rewound)
         // a guess the device may take before it is put right: silence
         // waits, and the server's first report places the changes.
         while (FTimed && !FChanges.empty() && sampleHeard(FChanges.front().due) <= FWritten) {
-            startTone(FChanges.front().frequency);
+            FTone.start(FChanges.front().frequency);
             FChanges.pop_front();
         }
         ++FWritten;
-        if (FFrequency > 0) {
-            sample = SquareWave::at(FPhase);
-            FPhase += FFrequency / FRate;
-            FPhase -= static_cast<int>(FPhase);
-        } else {
-            sample = SquareWave::SilentLevel;
-        }
+        sample = FTone.next(FRate);
     }
     // A rewrite seeks back from where the server's queue ends. Both servers
     // count a relative seek as neither asked nor given, while PipeWire's

@@ -3,6 +3,7 @@
 
 #include "AudibleSink.h"
 #include "ServerSpeaker.h"
+#include "SquareWave.h"
 
 #include <QtGlobal>
 
@@ -71,7 +72,6 @@ private:
     // Puts the changes asked for into the stream: into data already written
     // by writing it again from the change on, the others as data is written.
     void placeChanges();
-    void startTone(double frequency);
     // The stream position where a change due at that moment is heard.
     qint64 sampleHeard(SteadyClock::time_point due) const;
     qint64 playingSample() const;
@@ -100,8 +100,7 @@ private:
     SteadyClock::time_point FLastAttempt;
     std::deque<Change> FChanges;
     double FWanted = 0;     // the tone asked for last
-    double FFrequency = 0;  // the tone being written
-    double FPhase = 0;
+    SquareWave::Tone FTone; // the tone being written
     // Until the server has said at what rate it mixes: CD's, PulseAudio's own.
     static constexpr quint32 DefaultRate = 44100;
     quint32 FServerRate = DefaultRate;

@@ -15,10 +15,29 @@ constexpr int Amplitude = 35;
 constexpr Sample HighLevel = SilentLevel + Amplitude;
 constexpr Sample LowLevel = SilentLevel - Amplitude;
 
-// The sample of a tone at phase (0 to 1 through one period).
-constexpr Sample at(double phase)
+// A tone (0 for silence) from its first sample on, one sample at a time.
+class Tone
 {
-    return phase < 0.5 ? HighLevel : LowLevel;
-}
+public:
+    void start(double frequency)
+    {
+        FFrequency = frequency;
+        FPhase = 0;
+    }
+    double frequency() const { return FFrequency; }
+    Sample next(double rate)
+    {
+        if (FFrequency <= 0)
+            return SilentLevel;
+        const Sample sample = FPhase < 0.5 ? HighLevel : LowLevel;
+        FPhase += FFrequency / rate;
+        FPhase -= static_cast<int>(FPhase);
+        return sample;
+    }
+
+private:
+    double FFrequency = 0;
+    double FPhase = 0; // 0 to 1 through one period
+};
 
 } // namespace SquareWave
