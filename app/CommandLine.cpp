@@ -39,6 +39,7 @@ constexpr ToolkitOption ToolkitOptions[] = {
     {"-display", true}, {"-name", true}, {"-geometry", true}, {"-title", true},
     {"-icon", true}, {"-visual", true}, {"-sync", false},
     {"-style", true}, {"-stylesheet", true}, {"-widgetcount", false},
+    {"-qmljsdebugger", false}, // only as -qmljsdebugger=value
 };
 
 // How many words the toolkit option at argument takes, 0 when it is none.
@@ -51,7 +52,7 @@ int toolkitOptionLength(std::string_view argument)
     for (const ToolkitOption &option : ToolkitOptions)
         if (name == option.name)
             return option.takesValue && name.size() == argument.size() ? 2 : 1;
-    return name == "-qmljsdebugger" ? 1 : 0;
+    return 0;
 }
 
 } // namespace

@@ -201,13 +201,7 @@ public:
     {
         ++FArming;
         FSleepBlock = QDBusUnixFileDescriptor();
-        if (!FTimer.isEmpty()) {
-            QDBusMessage stop = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
-                                                               QStringLiteral("StopUnit"));
-            stop << FTimer << QStringLiteral("replace");
-            withdrawBy(stop, mode);
-            FTimer.clear();
-        }
+        stopTimer(mode);
         if (FPlasmaWakeup) {
             QDBusMessage clear = QDBusMessage::createMethodCall(PlasmaPower, PlasmaPowerPath, PlasmaPower,
                                                                 QStringLiteral("clearWakeup"));
@@ -273,17 +267,29 @@ private:
                      });
     }
 
-    // The timer is let go and the computer kept awake instead.
+    // The timer is let go (a failed one is forgotten by the manager only
+    // when told) and the computer kept awake instead.
     void timerCannotWake(const QDateTime &second)
     {
         if (!FTimer.isEmpty()) {
             QDBusMessage forget = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
                                                                  QStringLiteral("ResetFailedUnit"));
             forget << FTimer;
-            QDBusConnection::sessionBus().call(forget, QDBus::NoBlock);
-            FTimer.clear();
+            withdrawBy(forget, QDBus::NoBlock);
         }
+        stopTimer(QDBus::NoBlock);
         blockSleep(second);
+    }
+
+    void stopTimer(QDBus::CallMode mode)
+    {
+        if (FTimer.isEmpty())
+            return;
+        QDBusMessage stop = QDBusMessage::createMethodCall(Systemd, SystemdPath, SystemdManager,
+                                                           QStringLiteral("StopUnit"));
+        stop << FTimer << QStringLiteral("replace");
+        withdrawBy(stop, mode);
+        FTimer.clear();
     }
 
     static QDBusMessage unitProperty(const QString &path, const QString &interface, const QString &name)

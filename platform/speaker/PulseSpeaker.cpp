@@ -144,18 +144,12 @@ bool PulseSpeaker::detect()
 {
     if (!FLoop)
         return false;
-    const auto deadline = SteadyClock::now() + DetectTimeout;
-    while (SteadyClock::now() < deadline) {
-        {
-            MainLoopLock lock(FLoop);
-            if (answeringNow())
-                return true;
-            if (broken())
-                return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    bool answered = false;
+    waitUntil(DetectTimeout, [&] {
+        answered = answeringNow();
+        return answered || broken();
+    });
+    return answered;
 }
 
 void PulseSpeaker::giveSinkBack()
@@ -164,11 +158,17 @@ void PulseSpeaker::giveSinkBack()
         MainLoopLock lock(FLoop);
         closeStream();
     }
-    const auto deadline = SteadyClock::now() + SinkSettleTimeout;
+    waitUntil(SinkSettleTimeout, [this] { return FSink.settled() || broken(); });
+}
+
+template<typename Done>
+void PulseSpeaker::waitUntil(std::chrono::milliseconds timeout, Done done)
+{
+    const auto deadline = SteadyClock::now() + timeout;
     while (SteadyClock::now() < deadline) {
         {
             MainLoopLock lock(FLoop);
-            if (FSink.settled() || broken())
+            if (done())
                 return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -251,7 +251,6 @@ void PulseSpeaker::placeChanges()
     FChanges.pop_front();
     writeSamples(overwritten, overwritten);
 }
-
 
 bool PulseSpeaker::answeringNow() const
 {

@@ -63,6 +63,10 @@ private:
     static void idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self);
 
     void askFor(double frequency, Lateness late);
+    // Waits, looking under the main-loop lock, until done says so or the
+    // time is up.
+    template<typename Done>
+    void waitUntil(std::chrono::milliseconds timeout, Done done);
     bool answeringNow() const;
     bool broken() const;
     void connectToServer();

@@ -61,3 +61,9 @@ program_stream() {
     /^Sink Input #/ { index_ = substr($3, 2) }
     $0 ~ "application.process.id = \"" pid "\"" { print index_; exit }'
 }
+
+# A sink's mute and each channel's level, as the desktop's mixer shows them:
+# "Mute: yes 10% 10% ".
+mixer() { # SINK
+  echo "$(pactl get-sink-mute "$1") $(pactl get-sink-volume "$1" | grep -o '[0-9]*%' | tr '\n' ' ')"
+}

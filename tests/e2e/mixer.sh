@@ -20,15 +20,13 @@ if [ "$how" = channels ]; then
 fi
 pactl set-sink-volume "$sink" "${levels[@]}"
 pactl set-sink-mute "$sink" 1
-# The sink's mute and each channel's level, as the desktop's mixer shows them.
-mixer() { echo "$(pactl get-sink-mute "$sink") $(pactl get-sink-volume "$sink" | grep -o '[0-9]*%' | tr '\n' ' ')"; }
-before=$(mixer)
+before=$(mixer "$sink")
 echo "before: $before"
 [ "$sink" = nullsink ] && start_recorder
 start_program
 reminder=$(arm_message_alarm)
 sleep 1.5
-during=$(mixer)
+during=$(mixer "$sink")
 echo "while ringing: $during"
 heard="Mute: no "
 for level in "${levels[@]}"; do heard+="$(( ${level%\%} > 70 ? ${level%\%} : 70 ))% "; done
@@ -49,7 +47,7 @@ elif [ "$how" = display ]; then
 else
   dismiss "$reminder" click
 fi
-after=$(mixer)
+after=$(mixer "$sink")
 echo "after: $after"
 [ "$after" = "$expected" ] || fail "the sink was left at \"$after\", not \"$expected\""
 [ "$how" = dismissed ] && check_recorded_melody

@@ -8,8 +8,7 @@ order="${1:?first or last: whose alarm is turned off first}"
 start_x; start_sound
 pactl set-sink-volume nullsink 10%
 pactl set-sink-mute nullsink 1
-mixer() { echo "$(pactl get-sink-mute nullsink) $(pactl get-sink-volume nullsink | grep -o '[0-9]*%' | tr '\n' ' ')"; }
-before=$(mixer)
+before=$(mixer nullsink)
 echo "before: $before"
 
 start_program
@@ -25,7 +24,7 @@ for _ in $(seq 160); do
   sleep 0.05
 done
 sleep 1
-during=$(mixer)
+during=$(mixer nullsink)
 echo "both ringing: $during"
 [ "$during" = "Mute: no 70% 70% " ] || fail "the output was \"$during\" while both rang"
 
@@ -41,11 +40,11 @@ turn_off() { # PROGRAM
   fail "no reminder of program $1"
 }
 if [ "$order" = first ]; then
-  turn_off "$rang_first"; echo "one left ringing: $(mixer)"; turn_off "$rang_last"
+  turn_off "$rang_first"; echo "one left ringing: $(mixer nullsink)"; turn_off "$rang_last"
 else
-  turn_off "$rang_last"; echo "one left ringing: $(mixer)"; turn_off "$rang_first"
+  turn_off "$rang_last"; echo "one left ringing: $(mixer nullsink)"; turn_off "$rang_first"
 fi
-after=$(mixer)
+after=$(mixer nullsink)
 echo "after: $after"
 [ "$after" = "$before" ] || fail "the output was left at \"$after\", not \"$before\""
 echo PASS
