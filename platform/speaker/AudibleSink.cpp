@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AudibleSink.h"
 
+#include "AudibleLevel.h"
+
 #include <algorithm>
 
 namespace {
 
-// The least each channel of the melody's sink plays at while it rings, on
-// the mixer's own scale (the percentage the desktop's slider and pactl
-// show): heard across a room. A person who keeps it higher keeps their level.
-constexpr pa_volume_t AudibleVolume = PA_VOLUME_NORM * 70 / 100;
+// Each channel of the melody's sink is brought up to it.
+constexpr pa_volume_t AudibleVolume = PA_VOLUME_NORM * AudiblePercent / 100;
 // A level read back may differ from the one set by a rounding: PipeWire
 // keeps levels as fractions.
 constexpr pa_volume_t RoundingOfALevel = PA_VOLUME_NORM / 200;

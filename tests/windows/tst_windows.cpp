@@ -3,11 +3,15 @@
 #include "platform/ScreenWake.h"
 #include "platform/ShellExecute_win.h"
 #include "platform/SpeakerHardware.h"
+#include "platform/speaker/AudibleEndpoint_win.h"
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -76,6 +80,128 @@ void testSpeaker()
     returned("the system beep (Wine's makes no sound)");
 }
 
+// An output's volume control as Windows' mixer keeps it: a master level and
+// a mute, which a person may change, or which may refuse every change.
+class FakeOutputVolume final : public IAudioEndpointVolume
+{
+public:
+    float level = 1;
+    BOOL muted = FALSE;
+    bool refuses = false;
+    // What a person does while the alarm rings.
+    std::function<void(FakeOutputVolume &)> personAtRaise;
+
+    HRESULT STDMETHODCALLTYPE SetMasterVolumeLevelScalar(float value, LPCGUID) override
+    {
+        if (refuses)
+            return E_ACCESSDENIED;
+        // A driver keeps levels in steps of its own.
+        level = std::round(value * 65535) / 65535;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetMasterVolumeLevelScalar(float *value) override { *value = level; return S_OK; }
+    HRESULT STDMETHODCALLTYPE SetMute(BOOL value, LPCGUID) override
+    {
+        if (refuses)
+            return E_ACCESSDENIED;
+        muted = value;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetMute(BOOL *value) override { *value = muted; return S_OK; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void **object) override { *object = nullptr; return E_NOINTERFACE; }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE RegisterControlChangeNotify(IAudioEndpointVolumeCallback *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE UnregisterControlChangeNotify(IAudioEndpointVolumeCallback *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetChannelCount(UINT *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetMasterVolumeLevel(float, LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMasterVolumeLevel(float *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetChannelVolumeLevel(UINT, float, LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetChannelVolumeLevelScalar(UINT, float, LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetChannelVolumeLevel(UINT, float *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetChannelVolumeLevelScalar(UINT, float *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetVolumeStepInfo(UINT *, UINT *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE VolumeStepUp(LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE VolumeStepDown(LPCGUID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryHardwareSupport(DWORD *) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetVolumeRange(float *, float *, float *) override { return E_NOTIMPL; }
+};
+
+bool levelIs(float level, float expected)
+{
+    return std::fabs(level - expected) < 0.001f;
+}
+
+// The output is loud and unmuted while the alarm rings and as the person
+// had it after, but for what they changed while it rang.
+void testAudibleOutput()
+{
+    struct Case
+    {
+        const char *name;
+        float level;
+        BOOL muted;
+        bool refuses;
+        std::function<void(FakeOutputVolume &)> person;
+        float ringingLevel;
+        BOOL ringingMuted;
+        float afterLevel;
+        BOOL afterMuted;
+    };
+    const Case cases[] = {
+        {"muted at 10 %", 0.10f, TRUE, false, nullptr, 0.70f, FALSE, 0.10f, TRUE},
+        {"at 0 %, not muted", 0.0f, FALSE, false, nullptr, 0.70f, FALSE, 0.0f, FALSE},
+        {"at 85 %, the person's level", 0.85f, FALSE, false, nullptr, 0.85f, FALSE, 0.85f, FALSE},
+        {"turned down to 50 % while ringing", 0.10f, TRUE, false,
+         [](FakeOutputVolume &output) { output.level = 0.50f; }, 0.50f, FALSE, 0.50f, TRUE},
+        {"muted by the person while ringing", 0.10f, FALSE, false,
+         [](FakeOutputVolume &output) { output.muted = TRUE; }, 0.70f, TRUE, 0.10f, TRUE},
+        {"refusing every change", 0.10f, TRUE, true, nullptr, 0.10f, TRUE, 0.10f, TRUE},
+    };
+    for (const Case &test : cases) {
+        FakeOutputVolume output;
+        output.level = test.level;
+        output.muted = test.muted;
+        output.refuses = test.refuses;
+        {
+            AudibleEndpoint audible(&output);
+            audible.raise();
+            if (test.person)
+                test.person(output);
+            expect(levelIs(output.level, test.ringingLevel) && output.muted == test.ringingMuted,
+                   (std::string("ringing, ") + test.name).c_str());
+        }
+        expect(levelIs(output.level, test.afterLevel) && output.muted == test.afterMuted,
+               (std::string("after the alarm, ") + test.name).c_str());
+    }
+    AudibleEndpoint none(nullptr);
+    none.raise();
+    returned("an output without a volume control");
+}
+
+// Wine's own default output (on the test's sound server) unmuted and given
+// its mute back. Wine keeps the level at 100 % and lets no program set it.
+void testDefaultOutput()
+{
+    IAudioEndpointVolume *output = AudibleEndpoint::openDefaultOutput();
+    expect(output != nullptr, "the default output's volume control opens");
+    if (!output)
+        return;
+    output->AddRef();
+    output->SetMute(TRUE, nullptr);
+    BOOL muted = TRUE;
+    {
+        AudibleEndpoint audible(output);
+        audible.raise();
+        output->GetMute(&muted);
+        expect(!muted, "the muted default output is unmuted while ringing");
+    }
+    output->GetMute(&muted);
+    expect(muted, "the default output is muted again after the alarm");
+    output->Release();
+}
+
 void testScreenWake()
 {
     SystemScreenWake().wake();
@@ -104,6 +230,8 @@ int main(int argc, char *argv[])
     }
     testShellOpen(fs::absolute(argv[1]));
     testSpeaker();
+    testAudibleOutput();
+    testDefaultOutput();
     testScreenWake();
     testKeepAwake();
     return failures == 0 ? 0 : 1;
