@@ -191,6 +191,11 @@ void TDzBeeper::PortOut(quint16 Port, quint8 Value)
     FSpeaker.portOut(Port, Value);
 }
 
+bool TDzBeeper::CanSound() const
+{
+    return FSpeaker.canSound();
+}
+
 bool TDzBeeper::DetectNTPlatform() const
 {
     return FSpeaker.systemIsNT();

@@ -69,6 +69,9 @@ public:
     quint8 PortIn(quint16 Port);
     void PortOut(quint16 Port, quint8 Value);
     bool DetectNTPlatform() const;
+    // Whether the notes played reach something that sounds: on a machine
+    // with no sound server, sound card or speaker, nothing does.
+    bool CanSound() const;
 
 private:
     // How many milliseconds after its planned moment the note or rest now

@@ -8,6 +8,7 @@
 #include "platform/ScreenWake.h"
 #include "platform/ShellOpen.h"
 #include "platform/AlarmTimer.h"
+#include "platform/SpeakerHardware.h"
 #include "platform/WakeAlarm.h"
 
 #include <QApplication>
@@ -66,11 +67,16 @@ void widenForCaption(QMessageBox &box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
-void showError(QWidget *owner, const QString &text, const QString &caption)
+void showBox(QWidget *owner, QMessageBox::Icon icon, const QString &text, const QString &caption)
 {
-    QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, owner);
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, owner);
     widenForCaption(box);
     box.exec();
+}
+
+void showError(QWidget *owner, const QString &text, const QString &caption)
+{
+    showBox(owner, QMessageBox::Critical, text, caption);
 }
 
 // A folder, a broken link or nothing at all is no file to open.
@@ -439,6 +445,15 @@ void TForm1::ArmMessageAlarm()
         return;
     }
     startWatch();
+    // Told only now, the alarm stays armed: the reminder still comes at its
+    // second. The main window is minimized, and a box it owned would be
+    // hidden with it.
+    if (!FPlatform.speaker.canSound())
+        showBox(nullptr, QMessageBox::Warning,
+                QStringLiteral("Na tym komputerze nic nie zagra melodii alarmu: nie odpowiada serwer "
+                               "dźwięku, karta dźwiękowa ani głośniczek.\nAlarm jest ustawiony; "
+                               "przypomnienie pokaże się o czasie, ale bez dźwięku."),
+                QStringLiteral("Alarm bez dźwięku"));
 }
 
 void TForm1::startWatch()

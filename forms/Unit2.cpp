@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +53,13 @@ TForm2::TForm2(const Platform &platform)
     centred.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Memo1->document()->setDefaultTextOption(centred);
 
+    Ciszalbl = new QLabel(QStringLiteral("Melodia alarmu nie gra: nic na tym komputerze jej nie odtworzy"), this);
+    Ciszalbl->setFont(FormLook::designFont(QStringLiteral("Arial"), 11, true));
+    Ciszalbl->setAlignment(Qt::AlignCenter);
+    Ciszalbl->setWordWrap(true);
+    FormLook::setTextColour(Ciszalbl, FormLook::Yellow);
+    Ciszalbl->hide();
+
     Panel1 = FormLook::makePanel(this, FormLook::Maroon);
     Panel1->setFixedHeight(41);
     Zamknijbtn = FormLook::makeGlyphButton(Panel1, QStringLiteral("&Wyłącz alarm"),
@@ -64,6 +72,7 @@ TForm2::TForm2(const Platform &platform)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(Memo1, 1);
+    layout->addWidget(Ciszalbl);
     layout->addWidget(Panel1);
     QWidget::setTabOrder(Zamknijbtn, Memo1);
 
@@ -128,6 +137,7 @@ void TForm2::showMessage(const QString &message)
 
 bool TForm2::AlarmCycle()
 {
+    showWhetherHeard();
     DzBeeper1->Play();
     DzBeeper1->Rest(AlarmRestMs);
     // The window's own focus, so that switching to another program in the
@@ -135,6 +145,13 @@ bool TForm2::AlarmCycle()
     if (focusWidget() == Zamknijbtn && !FAlarmOff)
         ZamknijbtnClick();
     return FAlarmOff;
+}
+
+// Asked at each pass: a sound server that comes up while the alarm rings is
+// heard from its first answer, and one that goes away leaves the alarm silent.
+void TForm2::showWhetherHeard()
+{
+    Ciszalbl->setVisible(!DzBeeper1->CanSound());
 }
 
 void TForm2::ZamknijbtnClick()

@@ -6,6 +6,7 @@
 #include "platform/Platform.h"
 
 class QFrame;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TDzBeeper;
@@ -23,6 +24,9 @@ public:
     QPushButton *Zamknijbtn;
     TDzBeeper *DzBeeper1;
     QPlainTextEdit *Memo1;
+    // Shown while nothing plays the melody, so that a silent alarm is
+    // not taken for a heard one.
+    QLabel *Ciszalbl;
 
     int ShowModal();
     void FormActivate();
@@ -41,6 +45,7 @@ private:
     // One pass: the melody, a rest, then whether the user has turned it off.
     bool AlarmCycle();
     void showMessage(const QString &message);
+    void showWhetherHeard();
 
     bool FRinging = false;
     bool FAlarmOff = false;

@@ -21,6 +21,10 @@ public:
     // speaker that plays from a buffer puts their effect where it was due;
     // real ports act at once.
     virtual void setWriteLateness(quint32 ms) { Q_UNUSED(ms) }
+    // Whether a note played now would reach something that sounds: false
+    // where nothing on the machine answers. The first call may wait briefly
+    // for a sound server.
+    virtual bool canSound() { return true; }
 };
 
 // The speaker this machine really has: the system beep on Windows, elsewhere a

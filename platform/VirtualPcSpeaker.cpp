@@ -68,8 +68,12 @@ void VirtualPcSpeaker::updateTone()
     if (frequency == FSoundingFrequency)
         return;
     FSoundingFrequency = frequency;
-    if (frequency > 0 && FOpenDevice)
+    if (frequency > 0 && FOpenDevice) {
+        const auto start = std::chrono::steady_clock::now();
         openDevice();
+        // The tone was due when it was asked for, not once the device was open.
+        FLateness += std::chrono::duration_cast<SpeakerDevice::Lateness>(std::chrono::steady_clock::now() - start);
+    }
     if (!FDevice)
         return;
     if (frequency > 0)
@@ -80,9 +84,13 @@ void VirtualPcSpeaker::updateTone()
 
 void VirtualPcSpeaker::openDevice()
 {
-    const auto start = std::chrono::steady_clock::now();
     FDevice = FOpenDevice();
     FOpenDevice = nullptr;
-    // The tone was due when it was asked for, not once the device was open.
-    FLateness += std::chrono::duration_cast<SpeakerDevice::Lateness>(std::chrono::steady_clock::now() - start);
+}
+
+bool VirtualPcSpeaker::canSound()
+{
+    if (FOpenDevice)
+        openDevice();
+    return FDevice && FDevice->answering();
 }

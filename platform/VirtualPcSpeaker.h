@@ -27,6 +27,7 @@ public:
     quint8 portIn(quint16 port) override;
     void portOut(quint16 port, quint8 value) override;
     void setWriteLateness(quint32 ms) override;
+    bool canSound() override;
 
 private:
     bool gateOpen() const;

@@ -300,15 +300,20 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer_data()
 {
     QTest::addColumn<bool>("messageMode");
     QTest::addColumn<QString>("text");
+    // Nothing on the machine would sound.
+    QTest::addColumn<bool>("silent");
     // Any file that is there: the test program itself.
-    QTest::newRow("file") << false << QCoreApplication::applicationFilePath();
-    QTest::newRow("message") << true << "Spotkanie";
+    QTest::newRow("file") << false << QCoreApplication::applicationFilePath() << false;
+    QTest::newRow("file, nothing to sound on") << false << QCoreApplication::applicationFilePath() << true;
+    QTest::newRow("message") << true << "Spotkanie" << false;
+    QTest::newRow("message, nothing to sound on") << true << "Spotkanie" << true;
 }
 
 void MainWindowTest::armingMinimizesAndStartsTheTimer()
 {
     QFETCH(bool, messageMode);
     QFETCH(QString, text);
+    QFETCH(bool, silent);
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
@@ -316,8 +321,22 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
         form->RadioButton2->click();
     (messageMode ? form->Edit2 : form->Edit1)->setText(text);
     form->TimePicker->setTime(QTime(18, 30, 0));
+    app.fakes.speaker.silent = silent;
     QVERIFY(app.fakes.wakeAlarm.asked.isEmpty());
+    ModalWatcher watcher;
     form->OKbtn->click();
+    // A silent reminder is told of at arming, and armed all the same; a file
+    // needs no sound.
+    if (messageMode && silent) {
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Alarm bez dźwięku"));
+        QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("Alarm jest ustawiony")));
+        // Owned by the minimized main window, it would be hidden with it.
+        QCOMPARE(watcher.boxes[0].owner, nullptr);
+    } else {
+        QVERIFY(watcher.boxes.isEmpty());
+    }
     QVERIFY(form->isMinimized());
     QVERIFY(form->Timer1->isEnabled());
     // The timer sleeps to the alarm's second and the computer is asked to

@@ -8,7 +8,9 @@
 #include "components/DzOdeum.h"
 #include "platform/AlarmTimer.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,7 @@ private slots:
     void reactivationRunsNoSecondLoop();
     void emptiedMessageStillSounds();
     void closeBoxDoesNotStopTheAlarm();
+    void saysWhileNothingPlaysTheMelody();
     void anyMessageIsShownWhole_data();
     void anyMessageIsShownWhole();
 };
@@ -217,6 +220,31 @@ void ReminderTest::closeBoxDoesNotStopTheAlarm()
     };
     fireMessageAlarm(app, QStringLiteral("Nie zamykaj mnie"));
     QCOMPARE(passes(app.fakes.speaker), 2);
+}
+
+// Nothing to sound on at arming, then a sound server comes up while the
+// reminder rings: the reminder says the melody does not play until it does.
+void ReminderTest::saysWhileNothingPlaysTheMelody()
+{
+    AppWindows app;
+    QVERIFY(app.mainWindowActive());
+    app.fakes.speaker.silent = true;
+    QMap<int, bool> noticeInPass;
+    app.fakes.clock.duringWait = [&] {
+        if (!Form2->isVisible())
+            return;
+        const int pass = passes(app.fakes.speaker);
+        noticeInPass[pass] = Form2->Ciszalbl->isVisible();
+        if (pass == 2)
+            app.fakes.speaker.silent = false;
+        else if (pass == 3)
+            Form2->Zamknijbtn->setFocus();
+    };
+    ModalWatcher watcher;
+    fireMessageAlarm(app, QStringLiteral("Cisza"));
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(noticeInPass, (QMap<int, bool>{{1, true}, {2, true}, {3, false}}));
+    QVERIFY(Form2->Ciszalbl->text().contains(QStringLiteral("nie gra")));
 }
 
 void ReminderTest::anyMessageIsShownWhole_data()

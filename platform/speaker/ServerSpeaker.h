@@ -4,10 +4,7 @@
 #include "SpeakerDevice.h"
 
 // A sound server playing the speaker's tone: it may be there or not, and
-// come and go while the program runs.
+// come and go while the program runs, which answering() follows.
 class ServerSpeaker : public SpeakerDevice
 {
-public:
-    // True while the sound server is connected.
-    virtual bool answering() const = 0;
 };

@@ -17,4 +17,7 @@ public:
     virtual bool detect() = 0;
     virtual void beginTone(double frequency, Lateness late) = 0;
     virtual void endTone(Lateness late) = 0;
+    // Whether a tone begun now would sound: a device once detected does; a
+    // sound server only while it is connected.
+    virtual bool answering() const { return true; }
 };

@@ -41,6 +41,8 @@ top_window() { xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }'; }
 same_window() { [ $(($1)) -eq $(($2)) ]; }
 
 check_desktop() {
+  # Where nothing could play the melody, arming would say so first.
+  start_sound
   start_program
   sleep 0.5
   read -r right top <<< "$(frame_right "$MAIN")"

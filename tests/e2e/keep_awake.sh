@@ -24,7 +24,7 @@ saver_call org.freedesktop.DBus.Mock.AddMethod "${saver[2]}" SimulateUserActivit
 
 saver_calls() { saver_call org.freedesktop.DBus.Mock.GetCalls; }
 
-point_at_later_sound_server; launch_without_console; start_program
+start_sound; start_program
 type_alarm_time 4 > /dev/null
 click_message_mode
 click_ok

@@ -5,7 +5,11 @@
 # speaker answered first (for root, as this test runs).
 source "$(dirname "$0")/message_mode_lib.sh"
 start_x; point_at_later_sound_server; start_program
-reminder=$(arm_message_alarm)
+type_alarm_time 4 > /dev/null
+click_message_mode
+click_ok
+close_silence_warning_if_any
+reminder=$(wait_for_window "^Przypominam$" 8)
 sleep 1.5
 start_sound
 start_recorder

@@ -12,6 +12,23 @@ arm_message_alarm() {
   wait_for_window "^Przypominam$" 8
 }
 
+# Where nothing could sound at arming (no sound server yet, and a console
+# that does not answer), arming says so in a box, which the person closes.
+# The program has decided within a second of the click.
+close_silence_warning_if_any() {
+  local warning
+  for _ in $(seq 30); do
+    warning=$(xdotool search --name "^Alarm bez dźwięku$" 2>/dev/null | head -1 || true)
+    if [ -n "$warning" ]; then
+      echo "arming warned of a silent alarm" >&2
+      xdotool windowactivate --sync "$warning" key Return 2>/dev/null || xdotool key Return
+      wait_gone "$warning"
+      return
+    fi
+    sleep 0.05
+  done
+}
+
 # Turns the alarm off with a click on "Wyłącz alarm", by its accelerator
 # Alt+W, or by moving the focus there with Tab; the program must end with the
 # rest it is in.

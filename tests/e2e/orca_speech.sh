@@ -9,6 +9,7 @@ source "$(dirname "$0")/message_mode_lib.sh"
 command -v orca > /dev/null || { echo "SKIP: Orca is not installed (apt-get install orca)"; exit 77; }
 start_x
 start_accessibility_bus
+start_sound
 # Orca writes its log in blocks; line by line, each utterance is there as
 # it is spoken. Its settings are its own, not the machine's user's.
 mkdir "$WORK/orca"

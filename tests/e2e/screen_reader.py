@@ -6,6 +6,7 @@ names            prints role and name of every control of the main window
 time-field       prints the time field's text and its value
 windows          prints role and name of each window, and role and name of
                  each focused control
+labels WINDOW    prints the text of each label shown in the window named
 alert SECONDS    prints, for that long, each window that becomes active
                  or appears: role, name and description
 """
@@ -55,6 +56,14 @@ def print_windows():
                 print(f"focused\t{control.getRoleName()}\t{control.name}")
 
 
+def print_labels(window_name):
+    for window in program():
+        if window.name == window_name:
+            for control in controls(window):
+                if control.getRoleName() == "label" and control.getState().contains(pyatspi.STATE_SHOWING):
+                    print(control.name)
+
+
 def print_alerts(seconds):
     def noted(event):
         source = event.source
@@ -72,5 +81,7 @@ elif sys.argv[1] == "time-field":
     print_time_field()
 elif sys.argv[1] == "windows":
     print_windows()
+elif sys.argv[1] == "labels":
+    print_labels(sys.argv[2])
 else:
     print_alerts(float(sys.argv[2]))

@@ -9,6 +9,7 @@ source "$(dirname "$0")/message_mode_lib.sh"
 READER=(/usr/bin/python3 "$(dirname "$0")/screen_reader.py")
 start_x
 start_accessibility_bus
+start_sound
 start_program
 
 "${READER[@]}" names > "$WORK/names"

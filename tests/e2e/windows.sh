@@ -32,6 +32,7 @@ case "$desktop" in
     export QT_SCALE_FACTOR=2 ;;
   *) fail "unknown desktop $desktop" ;;
 esac
+start_sound
 start_program
 
 grab() { # WINDOW NAME

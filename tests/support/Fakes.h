@@ -115,8 +115,12 @@ public:
     };
 
     bool nt = false;
+    // Nothing on the machine would sound.
+    bool silent = false;
     quint8 control = 0;
     QList<Access> log;
+
+    bool canSound() override { return !silent; }
 
     bool systemIsNT() const override { return nt; }
     void systemBeep(quint16 frequency, qint32 duration) override
