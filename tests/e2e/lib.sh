@@ -259,8 +259,8 @@ click_dismiss() { # REMINDER: "Wyłącz alarm", centred in its bottom panel
 
 # Records the sound server's null sink, or only the given stream of it, into
 # $WORK/rec.wav until stopped with SIGINT.
-start_recorder() { # [STREAM]
-  local source=(--device=nullsink.monitor)
+start_recorder() { # [STREAM]; RECORD_SINK, the sink recorded, nullsink unless given
+  local source=(--device="${RECORD_SINK:-nullsink}.monitor")
   # PipeWire would move a stream's recorder to the whole sink once the
   # stream ends, where PulseAudio ends it.
   [ -n "${1:-}" ] && source+=(--monitor-stream="$1" --property=node.dont-reconnect=true)
