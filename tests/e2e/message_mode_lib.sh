@@ -12,6 +12,26 @@ arm_message_alarm() {
   wait_for_window "^Przypominam$" 8
 }
 
+# Arms message mode where nothing can sound: arming says so in a box, which
+# the person closes; the reminder still comes at its second. Prints it.
+arm_silent_alarm() {
+  type_alarm_time 6 > /dev/null
+  click_message_mode
+  click_ok
+  local warning
+  warning=$(wait_for_window "^Alarm bez dźwięku$" 5)
+  xdotool key Return
+  wait_gone "$warning"
+  echo "arming warned of a silent alarm" >&2
+  wait_for_window "^Przypominam$" 10
+}
+
+# The reminder says its melody does not play, as a screen reader reads it.
+reminder_says_silent() {
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/screen_reader.py" labels Przypominam \
+    | grep -qx "Melodia alarmu nie gra: .*"
+}
+
 # Where nothing could sound at arming (no sound server yet, and a console
 # that does not answer), arming says so in a box, which the person closes.
 # The program has decided within a second of the click.

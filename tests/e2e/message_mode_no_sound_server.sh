@@ -6,19 +6,11 @@
 # it rings, and its dismissal works the same.
 source "$(dirname "$0")/message_mode_lib.sh"
 READER=(/usr/bin/python3 "$(dirname "$0")/screen_reader.py")
-notice="Melodia alarmu nie gra: nic na tym komputerze jej nie odtworzy"
 start_x; start_accessibility_bus; point_at_later_sound_server; launch_without_console; start_program
-type_alarm_time 6 > /dev/null
-click_message_mode
-click_ok
-warning=$(wait_for_window "^Alarm bez dźwięku$" 5)
-xdotool key Return
-wait_gone "$warning"
-echo "arming warned of a silent alarm"
-reminder=$(wait_for_window "^Przypominam$" 10)
+reminder=$(arm_silent_alarm)
 sleep 1
-"${READER[@]}" labels Przypominam | grep -qxF "$notice" || fail "the reminder does not say its melody does not play"
-echo "the reminder says: $notice"
+reminder_says_silent || fail "the reminder does not say its melody does not play"
+echo "the reminder says its melody does not play"
 start_sound
 sleep 3
 labels=$("${READER[@]}" labels Przypominam)
