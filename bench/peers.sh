@@ -1,10 +1,15 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Godzinarz side by side with the smallest Qt Widgets program and with the
-# alarm clocks a Debian desktop offers (GNOME Clocks, alarm-clock-applet),
-# in one run on one virtual desktop and one sound server: start-up, memory,
-# and what the program and the sound server cost while the alarm waits and
-# while it rings. Usage: bash bench/peers.sh [build folder]
+# Godzinarz side by side with the smallest Qt Widgets program (an empty
+# window) and with the alarm clocks a Debian desktop offers (GNOME Clocks,
+# alarm-clock-applet), in one run on one virtual desktop and one sound
+# server, measured from outside as anyone could: start-up from before the
+# fork to the first window the X server maps (the first, cold round left
+# out), memory as RSS and PSS, and what the program and the sound server
+# cost while the alarm waits and while it rings (CPU, and every thread's
+# voluntary and nonvoluntary switches read four times a second). The
+# program is built Release, as its package is.
+# Usage: bash bench/peers.sh [build folder]
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
 
@@ -23,7 +28,6 @@ if [ -z "${PEERS_PRIVATE_SESSION:-}" ]; then
 fi
 
 source "$ROOT/tests/e2e/lib.sh"
-HZ=$(getconf CLK_TCK)
 # GTK 4 would draw through OpenGL, which Xvfb only emulates on the CPU.
 export GSK_RENDERER=cairo
 # GStreamer would pick PipeWire's output first; the machine's server is
@@ -31,6 +35,9 @@ export GSK_RENDERER=cairo
 export GST_PLUGIN_FEATURE_RANK=pipewiresink:NONE
 SERIES_SECONDS=20
 START_ROUNDS=9
+# An armed peer's alarm is half a day away, never inside a series: GNOME
+# Clocks keeps only the hour and minute, so a day ahead is a minute ahead.
+ARMED_AHEAD=43200
 
 PROGRAMS=(godzinarz smallest gnome-clocks alarm-clock-applet)
 declare -A TITLE=([godzinarz]=Godzinarz [smallest]="smallest Qt Widgets"
@@ -40,24 +47,20 @@ declare -A COMMAND=([godzinarz]="$GODZINARZ" [smallest]="$BUILD/smallest_widgets
 declare -A FIGURE
 
 installed() { command -v "${COMMAND[$1]}" > /dev/null; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_mb() { awk '/VmRSS/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/status"; }
+pss_mb() { awk '/^Pss:/ { printf "%.1f\n", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-server_pid() { pgrep -f "socket=$WORK/pulse/native" | head -1; }
-per_second() { awk -v n="$1" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.2f", n / s }'; }
-percent() { awk -v t="$1" -v hz="$HZ" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
-# Program CPU, server CPU and server wake-ups over one series, and the load
-# the machine carried meanwhile.
+# Program and server CPU and switches over one series, and the load the
+# machine carried meanwhile.
 measure_series() { # KEY PID
-  local server p0 s0 w0 pw0
-  server=$(server_pid)
-  p0=$(cpu_ticks "$2"); s0=$(cpu_ticks "$server"); w0=$(thread_wakeups "$server"); pw0=$(thread_wakeups "$2")
-  sleep "$SERIES_SECONDS"
-  FIGURE[$1.program]=$(percent $(($(cpu_ticks "$2") - p0)))
-  FIGURE[$1.server]=$(percent $(($(cpu_ticks "$server") - s0)))
-  FIGURE[$1.wakeups]=$(per_second $(($(thread_wakeups "$server") - w0)))
-  FIGURE[$1.program_wakeups]=$(per_second $(($(thread_wakeups "$2") - pw0)))
+  local servers
+  mapfile -t servers < <(sound_server_pids)
+  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "$2" > "$WORK/program.cost" &
+  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "${servers[@]}" > "$WORK/server.cost"
+  wait $!
+  read -r "FIGURE[$1.program]" "FIGURE[$1.program_wakeups]" < "$WORK/program.cost"
+  read -r "FIGURE[$1.server]" "FIGURE[$1.wakeups]" < "$WORK/server.cost"
   FIGURE[$1.load]=$(cut -d' ' -f1 /proc/loadavg)
 }
 
@@ -101,31 +104,27 @@ set_applet_alarm() { # SECONDS_AHEAD
   gsettings set "$alarm" active true
 }
 
-# Start-up: launch to the first window mapped, as the X server tells it,
-# the programs taking turns so that the machine's state is shared alike.
+# Start-up: from before the fork to the first window mapped, as the X
+# server tells it, the programs taking turns so that the machine's state is
+# shared alike. The first round reads every file from the disk: it is not
+# counted.
 measure_start_up() {
-  (xev -root -event substructure | while IFS= read -r line; do
-     case "$line" in MapNotify*) date +%s%N ;; esac
-   done) >> "$WORK/maps" &
-  PIDS+=($!)
-  sleep 0.5
-  set_gnome_clocks_alarm 86400
-  set_applet_alarm 86400
-  for _ in $(seq "$START_ROUNDS"); do
+  set_gnome_clocks_alarm "$ARMED_AHEAD"
+  set_applet_alarm "$ARMED_AHEAD"
+  local round name took pid
+  for round in $(seq 0 "$START_ROUNDS"); do
     for name in "${PROGRAMS[@]}"; do
       installed "$name" || continue
-      : > "$WORK/maps"
-      local t0
-      t0=$(date +%s%N)
-      launch "$name"
-      for _ in $(seq 1000); do [ -s "$WORK/maps" ] && break; sleep 0.01; done
       # A program that maps no window within ten seconds gets no figure.
-      if [ -s "$WORK/maps" ]; then
-        echo $(( ($(head -1 "$WORK/maps") - t0) / 1000000 )) >> "$WORK/$name.start"
-      fi
+      read -r took pid < <("$BUILD/start_to_map" 10 "${COMMAND[$name]}" 2> "$WORK/$name.log" || true)
+      PIDS+=("$pid")
       sleep 1
-      rss_mb "$LAUNCHED" >> "$WORK/$name.rss"
-      stop "$LAUNCHED"
+      if [ "$round" -gt 0 ]; then
+        [ "$took" = - ] || echo "$took" >> "$WORK/$name.start"
+        rss_mb "$pid" >> "$WORK/$name.rss"
+        pss_mb "$pid" >> "$WORK/$name.pss"
+      fi
+      stop "$pid"
       sleep 0.5
     done
   done
@@ -133,6 +132,7 @@ measure_start_up() {
     installed "$name" || continue
     if [ -s "$WORK/$name.start" ]; then FIGURE[$name.start]=$(median < "$WORK/$name.start"); fi
     FIGURE[$name.rss]=$(median < "$WORK/$name.rss")
+    FIGURE[$name.pss]=$(median < "$WORK/$name.pss")
   done
 }
 
@@ -165,7 +165,7 @@ armed_smallest() {
 }
 
 peer_series() { # PROGRAM SET_ALARM
-  "$2" 86400
+  "$2" "$ARMED_AHEAD"
   launch "$1"
   sleep 2
   measure_series "$1.armed" "$LAUNCHED"
@@ -200,13 +200,14 @@ print_table() {
   echo "$header"
   echo "$rule"
   row "start to first window mapped (median of $START_ROUNDS)" start " ms" ratio
-  row "resident memory 1 s after start (median)" rss " MB" ratio
+  row "resident memory (RSS) 1 s after start (median)" rss " MB" ratio
+  row "proportional memory (PSS) 1 s after start (median)" pss " MB" ratio
   for series in armed ringing; do
     local line="| CPU $series: program + sound server |"
     for name in "${PROGRAMS[@]}"; do line+=" $(sum_cell "$name.$series") |"; done
     echo "$line"
-    row "program wake-ups per second, $series" "$series.program_wakeups"
-    row "sound-server wake-ups per second, $series" "$series.wakeups"
+    row "program switches per second, $series" "$series.program_wakeups"
+    row "sound-server switches per second, $series" "$series.wakeups"
     row "load average during the $series series" "$series.load"
   done
 }

@@ -9,12 +9,8 @@ export GODZINARZ="$BUILD/godzinarz"
 
 install_and_build() {
   bash "$ROOT/scripts/install-deps.sh" --bench
-  cmake -S "$ROOT" -B "$BUILD" -DBUILD_TESTING=ON > /dev/null
+  # Release, as the package builds it.
+  cmake -S "$ROOT" -B "$BUILD" -DBUILD_TESTING=ON -DCMAKE_BUILD_TYPE=Release > /dev/null
   cmake --build "$BUILD" -j2 > /dev/null
 }
 
-# Every time a thread of the process was switched in after it had slept:
-# its wake-ups so far.
-thread_wakeups() { # PID
-  cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'
-}

@@ -1,7 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures Godzinarz on this machine and prints a table: start-up time and
-# memory, CPU and wake-ups while armed and CPU while ringing, how late the
+# memory, CPU and thread switches while armed and CPU while ringing, how late the
 # alarm acts after its second, the melodies' timing in a recording, and the time from the dismiss
 # click to the end of the process. Usage: bash bench/run.sh [build folder]
 set -euo pipefail
@@ -11,10 +11,8 @@ PLAYER="$BUILD/play_presets"
 source "$ROOT/tests/e2e/lib.sh"
 
 row() { printf '| %-46s | %s |\n' "$1" "$2"; }
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-HZ=$(getconf CLK_TCK)
 
 echo "Machine: $(nproc) cores, $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)," \
   "$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -sr)"
@@ -53,12 +51,9 @@ type_text "$(date -d '-1 hour' +%H%M%S)"
 type_file_path /bin/true
 click_ok
 sleep 1
-before=$(cpu_ticks "$PROGRAM")
-woken=$(thread_wakeups "$PROGRAM")
-sleep 60
-after=$(cpu_ticks "$PROGRAM")
-row "CPU while armed (60 s)" "$(awk -v t=$((after - before)) -v hz="$HZ" 'BEGIN { printf "%.3f %% of one core", 100 * t / hz / 60 }')"
-row "wake-ups per second while armed (60 s)" "$(awk -v n=$(($(thread_wakeups "$PROGRAM") - woken)) 'BEGIN { printf "%.2f", n / 60 }')"
+read -r cpu switches < <(python3 "$ROOT/bench/cost_sampler.py" 60 "$PROGRAM")
+row "CPU while armed (60 s)" "$cpu % of one core"
+row "thread switches per second while armed (60 s)" "$switches"
 kill "$PROGRAM"; wait "$PROGRAM" 2>/dev/null || true
 
 # Ringing in message mode: 30 s, then the dismiss click.
@@ -68,10 +63,8 @@ click_message_mode
 click_ok
 reminder=$(wait_for_window "^Przypominam$" 6)
 sleep 1
-before=$(cpu_ticks "$PROGRAM")
-sleep 30
-after=$(cpu_ticks "$PROGRAM")
-row "CPU while ringing (30 s)" "$(awk -v t=$((after - before)) -v hz="$HZ" 'BEGIN { printf "%.3f %% of one core", 100 * t / hz / 30 }')"
+read -r cpu switches < <(python3 "$ROOT/bench/cost_sampler.py" 30 "$PROGRAM")
+row "CPU while ringing (30 s)" "$cpu % of one core"
 row "resident memory while ringing" "$(rss_mb "$PROGRAM") MB"
 clicked=$(date +%s%N)
 click_dismiss "$reminder"

@@ -4,7 +4,8 @@
 # one run: PulseAudio, and PipeWire with its PulseAudio service (pipewire,
 # wireplumber and pipewire-pulse together). For a series while the reminder
 # rings and one while the alarm is armed: the CPU of the program and of the
-# server's processes, and how many times a second each wakes up.
+# server's processes, and every thread's voluntary and nonvoluntary switches
+# a second (bench/cost_sampler.py).
 # Usage: bash bench/sound_servers.sh [build folder]
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
@@ -26,7 +27,7 @@ if [ -z "${SOUND_SERVER:-}" ]; then
   echo "|---|---|---|"
   for series in ringing armed; do
     for figure in "program CPU:program.cpu: %" "server CPU, all its processes:server.cpu: %" \
-      "program wake-ups per second:program.wakeups:" "server wake-ups per second:server.wakeups:" \
+      "program thread switches per second:program.wakeups:" "server thread switches per second:server.wakeups:" \
       "load average:load:"; do
       IFS=: read -r label key suffix <<< "$figure"
       printf '| %s, %s | %s%s | %s%s |\n' "$label" "$series" \
@@ -37,27 +38,18 @@ if [ -z "${SOUND_SERVER:-}" ]; then
 fi
 
 source "$ROOT/tests/e2e/lib.sh"
-HZ=$(getconf CLK_TCK)
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-sum_over() { # FUNCTION PID...: the function's figure summed over the processes
-  local f=$1 total=0 pid
-  shift
-  for pid in "$@"; do total=$((total + $("$f" "$pid"))); done
-  echo "$total"
-}
-percent() { awk -v t="$1" -v hz="$HZ" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
-per_second() { awk -v n="$1" -v s="$SERIES_SECONDS" 'BEGIN { printf "%.1f", n / s }'; }
-
 measure_series() { # SERIES
-  local servers pc sc pw sw
+  local servers program server
   mapfile -t servers < <(sound_server_pids)
-  pc=$(cpu_ticks "$PROGRAM"); sc=$(sum_over cpu_ticks "${servers[@]}")
-  pw=$(thread_wakeups "$PROGRAM"); sw=$(sum_over thread_wakeups "${servers[@]}")
-  sleep "$SERIES_SECONDS"
-  echo "$1.program.cpu $(percent $(($(cpu_ticks "$PROGRAM") - pc)))"
-  echo "$1.server.cpu $(percent $(($(sum_over cpu_ticks "${servers[@]}") - sc)))"
-  echo "$1.program.wakeups $(per_second $(($(thread_wakeups "$PROGRAM") - pw)))"
-  echo "$1.server.wakeups $(per_second $(($(sum_over thread_wakeups "${servers[@]}") - sw)))"
+  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "$PROGRAM" > "$WORK/program.cost" &
+  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "${servers[@]}" > "$WORK/server.cost"
+  wait $!
+  read -r -a program < "$WORK/program.cost"
+  read -r -a server < "$WORK/server.cost"
+  echo "$1.program.cpu ${program[0]}"
+  echo "$1.server.cpu ${server[0]}"
+  echo "$1.program.wakeups ${program[1]}"
+  echo "$1.server.wakeups ${server[1]}"
   echo "$1.load $(cut -d' ' -f1 /proc/loadavg)"
 }
 
