@@ -3,7 +3,8 @@
 # How late the real program acts after its second begins, over a number of
 # alarms armed as a person arms them: in file mode when the chosen program
 # starts, in message mode when the reminder is mapped and when its first
-# note comes out of the sound server. Usage: bash bench/firing.sh [build folder]
+# note comes out of the sound server, or out of ALSA's default device where
+# no server answers the program. Usage: bash bench/firing.sh [build folder]
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
 install_and_build
@@ -57,7 +58,7 @@ recording_mark() {
   echo "$(date +%s.%N) $(stat -c %s "$WORK/rec.wav")"
 }
 
-message_mode_round() {
+message_mode_round() { # FILE for the first note's delay
   start_program
   local target mark reminder
   target=$(type_alarm_time 3)
@@ -69,7 +70,7 @@ message_mode_round() {
   reminder=$(wait_for_window "^Przypominam$" 6)
   ms_after "$(head -1 "$WORK/maps")" "$target" >> "$WORK/mapped"
   sleep 1
-  python3 - "$WORK/rec.wav" "$mark" "$target" "$SOUNDING" >> "$WORK/sound" <<'PY'
+  python3 - "$WORK/rec.wav" "$mark" "$target" "$SOUNDING" >> "$WORK/$1" <<'PY'
 import struct, sys
 path, (at, size), target, sounding = sys.argv[1], sys.argv[2].split(), float(sys.argv[3]), int(sys.argv[4])
 data = open(path, "rb").read()[44:]
@@ -82,9 +83,22 @@ PY
   wait_for_exit 5
 }
 
+# Where no sound server answers the program: ALSA's default device, here
+# the pulse plugin aimed at the recorded server, the program's own server
+# address pointing nowhere.
+mkdir -p "$WORK/alsa-home"
+printf 'pcm.!default { type pulse; server "%s" }\nctl.!default { type pulse; server "%s" }\n' \
+  "$PULSE_SERVER" "$PULSE_SERVER" > "$WORK/alsa-home/.asoundrc"
+alsa_round() {
+  LAUNCH=(env HOME="$WORK/alsa-home" PULSE_SERVER="unix:$WORK/no-server/native")
+  message_mode_round alsa
+  LAUNCH=()
+}
+
 for _ in $(seq "$ROUNDS"); do
   file_mode_round
-  message_mode_round
+  message_mode_round sound
+  alsa_round
 done
 
 echo "Machine: $(nproc) cores, $(uname -sr); $ROUNDS alarms of each kind, load average $(cut -d' ' -f1 /proc/loadavg)"
@@ -94,3 +108,4 @@ echo "|---|---|"
 echo "| file mode: the chosen program runs | $(percentiles "$WORK/file") |"
 echo "| message mode: the reminder is mapped | $(percentiles "$WORK/mapped") |"
 echo "| message mode: its first note comes from the sound server | $(percentiles "$WORK/sound") |"
+echo "| message mode, no server answering: its first note comes from ALSA's default device | $(percentiles "$WORK/alsa") |"
