@@ -56,11 +56,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 measure_series() { # KEY PID
   local servers
   mapfile -t servers < <(sound_server_pids)
-  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "$2" > "$WORK/program.cost" &
-  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "${servers[@]}" > "$WORK/server.cost"
-  wait $!
-  read -r "FIGURE[$1.program]" "FIGURE[$1.program_wakeups]" < "$WORK/program.cost"
-  read -r "FIGURE[$1.server]" "FIGURE[$1.wakeups]" < "$WORK/server.cost"
+  {
+    read -r "FIGURE[$1.program]" "FIGURE[$1.program_wakeups]"
+    read -r "FIGURE[$1.server]" "FIGURE[$1.wakeups]"
+  } < <(sample_costs "$SERIES_SECONDS" "$2" "${servers[@]}")
   FIGURE[$1.load]=$(cut -d' ' -f1 /proc/loadavg)
 }
 

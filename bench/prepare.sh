@@ -14,3 +14,18 @@ install_and_build() {
   cmake --build "$BUILD" -j2 > /dev/null
 }
 
+# What a program and its sound server cost over the same series, measured
+# side by side: two lines, the program's and the server's processes'
+# together, each "CPU_PERCENT SWITCHES_PER_SECOND".
+sample_costs() { # SECONDS PROGRAM_PID SERVER_PID...
+  local seconds=$1 program=$2 own
+  shift 2
+  own=$(mktemp)
+  python3 "$ROOT/bench/cost_sampler.py" "$seconds" "$program" > "$own" &
+  local sampler=$!
+  python3 "$ROOT/bench/cost_sampler.py" "$seconds" "$@" > "$own.server"
+  wait "$sampler"
+  cat "$own" "$own.server"
+  rm -f "$own" "$own.server"
+}
+

@@ -41,11 +41,10 @@ source "$ROOT/tests/e2e/lib.sh"
 measure_series() { # SERIES
   local servers program server
   mapfile -t servers < <(sound_server_pids)
-  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "$PROGRAM" > "$WORK/program.cost" &
-  python3 "$ROOT/bench/cost_sampler.py" "$SERIES_SECONDS" "${servers[@]}" > "$WORK/server.cost"
-  wait $!
-  read -r -a program < "$WORK/program.cost"
-  read -r -a server < "$WORK/server.cost"
+  {
+    read -r -a program
+    read -r -a server
+  } < <(sample_costs "$SERIES_SECONDS" "$PROGRAM" "${servers[@]}")
   echo "$1.program.cpu ${program[0]}"
   echo "$1.server.cpu ${server[0]}"
   echo "$1.program.wakeups ${program[1]}"

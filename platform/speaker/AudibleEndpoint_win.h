@@ -25,11 +25,13 @@ public:
     AudibleEndpoint(const AudibleEndpoint &) = delete;
     AudibleEndpoint &operator=(const AudibleEndpoint &) = delete;
 
+    // Given back when this ends.
     void raise();
+
+private:
     // Nothing when nothing was changed.
     void restore();
 
-private:
     IAudioEndpointVolume *FVolume;
     bool FRaised = false;
     float FLevelBefore = 0;
