@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
@@ -32,6 +33,7 @@
 #include <QWindow>
 
 #include <limits>
+#include <memory>
 
 TForm1 *Form1 = nullptr;
 
@@ -49,6 +51,12 @@ const QString ApplicationTitle = QStringLiteral("Godzinarz");
 // and a pasted megabyte kept a quarter of a core busy while the field had the
 // focus, 100 000 characters 2.5 %.
 constexpr int MessageLengthLimit = 100000;
+
+// Finding out whether the reminder will sound takes a third of a second
+// where a sound server answers; one that takes the connection and never
+// answers would keep it waiting half a minute. Not known by this time, the
+// alarm counts as silent for the warning at arming.
+constexpr int SoundSearchLimitMs = 2000;
 
 // A message box is as wide as its text, and a short text left a longer
 // caption cut short in the title bar ("Brak t... ikatu"). The box keeps room
@@ -445,15 +453,37 @@ void TForm1::ArmMessageAlarm()
         return;
     }
     startWatch();
-    // Told only now, the alarm stays armed: the reminder still comes at its
-    // second. The main window is minimized, and a box it owned would be
-    // hidden with it.
-    if (!FPlatform.speaker.canSound())
-        showBox(nullptr, QMessageBox::Warning,
-                QStringLiteral("Na tym komputerze nic nie zagra melodii alarmu: nie odpowiada serwer "
-                               "dźwięku, karta dźwiękowa ani głośniczek.\nAlarm jest ustawiony; "
-                               "przypomnienie pokaże się o czasie, ale bez dźwięku."),
-                QStringLiteral("Alarm bez dźwięku"));
+    warnIfSilent();
+}
+
+// The window answers meanwhile, and the alarm keeps its time, however long
+// the sound server keeps the search waiting.
+void TForm1::warnIfSilent()
+{
+    auto decided = std::make_shared<bool>(false);
+    const QPointer<TForm1> self(this);
+    const auto verdict = [self, decided](bool sounds) {
+        if (!self || std::exchange(*decided, true) || sounds)
+            return;
+        self->warnOfSilentAlarm();
+    };
+    FPlatform.speaker.findWhetherItSounds([verdict](bool sounds) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [verdict, sounds] { verdict(sounds); },
+                                  Qt::QueuedConnection);
+    });
+    QTimer::singleShot(SoundSearchLimitMs, this, [verdict] { verdict(false); });
+}
+
+// Told only after arming, the alarm stays armed: the reminder still comes at
+// its second. The main window is minimized, and a box it owned would be
+// hidden with it.
+void TForm1::warnOfSilentAlarm()
+{
+    showBox(nullptr, QMessageBox::Warning,
+            QStringLiteral("Na tym komputerze nic nie zagra melodii alarmu: nie odpowiada serwer "
+                           "dźwięku, karta dźwiękowa ani głośniczek.\nAlarm jest ustawiony; "
+                           "przypomnienie pokaże się o czasie, ale bez dźwięku."),
+            QStringLiteral("Alarm bez dźwięku"));
 }
 
 void TForm1::startWatch()

@@ -78,6 +78,8 @@ private:
     void keepTabStopOnCheckedMode();
     void placeOnDesktop();
     void startWatch();
+    void warnIfSilent();
+    void warnOfSilentAlarm();
     void aimAtAlarmSecond();
 
     Platform FPlatform;

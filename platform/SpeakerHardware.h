@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 // What the tone output needs from the machine: whether the system beeps for
@@ -24,9 +25,14 @@ public:
     // real ports act at once.
     virtual void setWriteLateness(quint32 ms) { Q_UNUSED(ms) }
     // Whether a note played now would reach something that sounds: false
-    // where nothing on the machine answers. The first call may wait briefly
-    // for a sound server.
+    // where nothing on the machine answers, and while that is still being
+    // found out. Never waits.
     virtual bool canSound() { return true; }
+    // Starts finding out whether notes would sound, without waiting: a sound
+    // server that takes the connection and never answers keeps the search
+    // waiting for half a minute. told gets the answer once it is known, on
+    // whichever thread found it.
+    virtual void findWhetherItSounds(std::function<void(bool sounds)> told) { told(canSound()); }
 };
 
 // The speaker this machine really has: the system beep on Windows, elsewhere a

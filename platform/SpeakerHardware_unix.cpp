@@ -41,6 +41,8 @@ public:
         endLocalTone(due);
     }
 
+    bool answering() const override { return FServer->answering() || FLocal->answering(); }
+
 private:
     void endLocalTone(Due due)
     {
@@ -72,12 +74,13 @@ std::unique_ptr<SpeakerDevice> answeringLocalDevice()
 std::unique_ptr<SpeakerDevice> systemSpeakerDevice()
 {
     auto soundServer = loadPulseSpeaker();
+    // The server is asked first and waited for briefly, so that a device
+    // found beside it is never sounded for nothing.
+    if (soundServer)
+        soundServer->detect();
     auto local = answeringLocalDevice();
     if (!soundServer)
         return local;
-    // Waits briefly for the server, so that a device found beside it is
-    // never sounded for nothing.
-    soundServer->detect();
     if (!local)
         // Nothing else sounds: the server is asked again at each note, so
         // the alarm rings silently but on time until it is there.

@@ -3,7 +3,19 @@
 
 #include "PcSpeakerPorts.h"
 
+#include <mutex>
+#include <thread>
+#include <vector>
+
 using namespace PcSpeakerPorts;
+
+struct VirtualPcSpeaker::DeviceSearch
+{
+    std::mutex lock;
+    bool done = false;
+    std::unique_ptr<SpeakerDevice> device;
+    std::vector<std::function<void(bool)>> waiting;
+};
 
 VirtualPcSpeaker::VirtualPcSpeaker(DeviceOpener openDevice, SteadyNow now)
     : FOpenDevice(std::move(openDevice))
@@ -14,7 +26,7 @@ VirtualPcSpeaker::VirtualPcSpeaker(DeviceOpener openDevice, SteadyNow now)
 
 VirtualPcSpeaker::~VirtualPcSpeaker()
 {
-    if (FDevice && FSoundingFrequency > 0)
+    if (foundDevice() && FSoundingFrequency > 0)
         FDevice->endTone(FNow());
 }
 
@@ -79,12 +91,13 @@ void VirtualPcSpeaker::updateTone()
     // takes to open.
     if (frequency > 0 && FOpenDevice)
         openDevice();
-    if (!FDevice)
+    SpeakerDevice *device = foundDevice();
+    if (!device)
         return;
     if (frequency > 0)
-        FDevice->beginTone(frequency, FWritesDue);
+        device->beginTone(frequency, FWritesDue);
     else
-        FDevice->endTone(FWritesDue);
+        device->endTone(FWritesDue);
 }
 
 void VirtualPcSpeaker::openDevice()
@@ -93,9 +106,58 @@ void VirtualPcSpeaker::openDevice()
     FOpenDevice = nullptr;
 }
 
+void VirtualPcSpeaker::startSearch()
+{
+    FSearch = std::make_shared<DeviceSearch>();
+    // Detached: a search held up by a sound server must not hold up the end
+    // of the program either.
+    std::thread([search = FSearch, open = std::exchange(FOpenDevice, nullptr)] {
+        auto device = open();
+        const bool sounds = device && device->answering();
+        std::vector<std::function<void(bool)>> waiting;
+        {
+            std::lock_guard lock(search->lock);
+            search->device = std::move(device);
+            search->done = true;
+            waiting.swap(search->waiting);
+        }
+        for (const auto &told : waiting)
+            told(sounds);
+    }).detach();
+}
+
+SpeakerDevice *VirtualPcSpeaker::foundDevice()
+{
+    if (FDevice || !FSearch)
+        return FDevice.get();
+    {
+        std::lock_guard lock(FSearch->lock);
+        if (!FSearch->done)
+            return nullptr;
+        FDevice = std::move(FSearch->device);
+    }
+    FSearch.reset();
+    return FDevice.get();
+}
+
 bool VirtualPcSpeaker::canSound()
 {
     if (FOpenDevice)
-        openDevice();
-    return FDevice && FDevice->answering();
+        startSearch();
+    SpeakerDevice *device = foundDevice();
+    return device && device->answering();
+}
+
+void VirtualPcSpeaker::findWhetherItSounds(std::function<void(bool sounds)> told)
+{
+    if (FOpenDevice)
+        startSearch();
+    if (FSearch) {
+        std::unique_lock lock(FSearch->lock);
+        if (!FSearch->done) {
+            FSearch->waiting.push_back(std::move(told));
+            return;
+        }
+    }
+    told(canSound());
 }

@@ -12,7 +12,8 @@
 // wave the chip would put out is played on a sound device. The device is
 // opened when the speaker first sounds: most runs never do (file mode, an
 // alarm turned off before its time), and a sound server's library costs
-// every start of the program memory and time.
+// every start of the program memory and time. Looked for ahead of the
+// first note, it is found on a thread of its own, and no note waits for it.
 class VirtualPcSpeaker final : public SpeakerHardware
 {
 public:
@@ -29,15 +30,24 @@ public:
     void portOut(quint16 port, quint8 value) override;
     void setWriteLateness(quint32 ms) override;
     bool canSound() override;
+    void findWhetherItSounds(std::function<void(bool sounds)> told) override;
 
 private:
+    struct DeviceSearch;
+
     bool gateOpen() const;
     void updateTone();
     void openDevice();
+    void startSearch();
+    // The device, once found; none while it is still being looked for.
+    SpeakerDevice *foundDevice();
 
     DeviceOpener FOpenDevice;
     SteadyNow FNow;
     std::unique_ptr<SpeakerDevice> FDevice;
+    // Shared with the thread looking for the device, which may outlive the
+    // speaker.
+    std::shared_ptr<DeviceSearch> FSearch;
     quint8 FControl = 0;
     quint16 FDivisor = 0;
     quint8 FLowByte = 0;

@@ -38,6 +38,7 @@ private slots:
     void refusedArmingShowsTheBoxAndFocusesTheField();
     void armingMinimizesAndStartsTheTimer_data();
     void armingMinimizesAndStartsTheTimer();
+    void aSoundSearchWithoutAnAnswerWarnsAfterALimit();
     void timeoutsLookAtTheClockAsItStands_data();
     void timeoutsLookAtTheClockAsItStands();
     void changedTimeDoesNotFireForSecondsAlreadyPassed();
@@ -325,10 +326,11 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     QVERIFY(app.fakes.wakeAlarm.asked.isEmpty());
     ModalWatcher watcher;
     form->OKbtn->click();
-    // A silent reminder is told of at arming, and armed all the same; a file
-    // needs no sound.
+    // A silent reminder is told of just after arming, and armed all the
+    // same; a file needs no sound.
+    QCoreApplication::processEvents();
     if (messageMode && silent) {
-        QCOMPARE(watcher.boxes.size(), 1);
+        QTRY_COMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
         QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Alarm bez dźwięku"));
         QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("Alarm jest ustawiony")));
@@ -348,6 +350,25 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     QCOMPARE(app.fakes.wakeAlarm.asked, (QList<QDateTime>{QDateTime(today, QTime(18, 30, 0)),
                                                           QDateTime(today.addDays(1), QTime(7, 15, 0))}));
     QVERIFY(app.fakes.wakeAlarm.armed);
+}
+
+void MainWindowTest::aSoundSearchWithoutAnAnswerWarnsAfterALimit()
+{
+    AppWindows app;
+    QVERIFY(app.mainWindowActive());
+    TForm1 *form = app.form1.get();
+    form->RadioButton2->click();
+    form->Edit2->setText(QStringLiteral("Spotkanie"));
+    form->TimePicker->setTime(QTime(18, 30, 0));
+    app.fakes.speaker.searchHangs = true;
+    ModalWatcher watcher;
+    form->OKbtn->click();
+    // Armed at once, the window free, and the silence told a little later.
+    QVERIFY(form->isMinimized());
+    QVERIFY(form->Timer1->isEnabled());
+    QVERIFY(watcher.boxes.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.boxes.size(), 1, 10000);
+    QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Alarm bez dźwięku"));
 }
 
 void MainWindowTest::timeoutsLookAtTheClockAsItStands_data()

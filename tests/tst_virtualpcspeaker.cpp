@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+#include <atomic>
+#include <future>
+
 
 using namespace PcSpeakerPorts;
 
@@ -32,6 +35,7 @@ private slots:
     void changesOfOneNoteAreDueTogether();
     void aNoteEndsWhereTheNextBegins();
     void staysSilentWithoutADevice();
+    void aSearchStillWaitingHoldsNoNoteUp();
 };
 
 void VirtualPcSpeakerTest::soundsTheChipsFrequency()
@@ -155,6 +159,34 @@ void VirtualPcSpeakerTest::staysSilentWithoutADevice()
     // Looked for once: what the machine lacked at the first note it lacks at
     // the next.
     QCOMPARE(opened, 1);
+}
+
+void VirtualPcSpeakerTest::aSearchStillWaitingHoldsNoNoteUp()
+{
+    // The search waits, as on a sound server that never answers, until let go.
+    std::promise<void> answer;
+    const std::shared_future<void> answered = answer.get_future().share();
+    RecordingDevice *device = nullptr;
+    VirtualPcSpeaker speaker([answered, &device] {
+        answered.wait();
+        auto recording = std::make_unique<RecordingDevice>();
+        device = recording.get();
+        return recording;
+    });
+    std::atomic<int> told{-1};
+    speaker.findWhetherItSounds([&told](bool sounds) { told = sounds; });
+    // A note played meanwhile neither waits nor is counted as heard.
+    loadCount(speaker);
+    speaker.portOut(Control, SpeakerGate);
+    QVERIFY(!speaker.canSound());
+    speaker.portOut(Control, 0);
+    QCOMPARE(told.load(), -1);
+    answer.set_value();
+    QTRY_COMPARE(told.load(), 1);
+    QVERIFY(speaker.canSound());
+    speaker.portOut(Control, SpeakerGate);
+    QCOMPARE(device->events.size(), 1);
+    QCOMPARE(device->events[0].frequency, double(TimerClock) / 2711);
 }
 
 QTEST_MAIN(VirtualPcSpeakerTest)

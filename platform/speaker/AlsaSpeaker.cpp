@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -50,6 +52,44 @@ constexpr auto RetryPause = std::chrono::milliseconds(500);
 // is an answer here, not an error.
 void keepQuiet(const char *, int, const char *, int, const char *, ...) {}
 
+// The plugins by which ALSA's default device plays into a sound server.
+bool isSoundServerPlugin(const char *type, snd_config_t *device)
+{
+    if (std::strcmp(type, "pipewire") == 0)
+        return true;
+    if (std::strcmp(type, "pulse") != 0)
+        return false;
+    // The pulse plugin goes to the server the program asks too, unless it
+    // names another of its own.
+    snd_config_t *named = nullptr;
+    const char *server = nullptr;
+    if (snd_config_search(device, "server", &named) < 0 || snd_config_get_string(named, &server) < 0)
+        return true;
+    const char *programServer = std::getenv("PULSE_SERVER");
+    return programServer && std::strcmp(server, programServer) == 0;
+}
+
+// Whether ALSA's default device is the desktop's sound server again, as
+// Debian's pulse and pipewire plugins make it: then it is no other way to
+// sound, and opening it waits on that server without a limit of its own.
+bool defaultLeadsIntoSoundServer()
+{
+    snd_config_t *root = nullptr;
+    if (snd_config_update_ref(&root) < 0)
+        return false;
+    bool intoServer = false;
+    snd_config_t *device = nullptr;
+    if (snd_config_search_definition(root, "pcm", DefaultDevice, &device) >= 0) {
+        snd_config_t *typeNode = nullptr;
+        const char *type = nullptr;
+        if (snd_config_search(device, "type", &typeNode) >= 0 && snd_config_get_string(typeNode, &type) >= 0)
+            intoServer = isSoundServerPlugin(type, device);
+        snd_config_delete(device);
+    }
+    snd_config_unref(root);
+    return intoServer;
+}
+
 } // namespace
 
 AlsaSpeaker::~AlsaSpeaker()
@@ -66,6 +106,8 @@ AlsaSpeaker::~AlsaSpeaker()
 bool AlsaSpeaker::detect()
 {
     snd_lib_error_set_handler(keepQuiet);
+    if (defaultLeadsIntoSoundServer())
+        return false;
     snd_pcm_t *device = nullptr;
     if (snd_pcm_open(&device, DefaultDevice, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return false;

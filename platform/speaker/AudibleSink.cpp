@@ -13,17 +13,22 @@ constexpr pa_volume_t AudibleVolume = PA_VOLUME_NORM * AudiblePercent / 100;
 // keeps levels as fractions.
 constexpr pa_volume_t RoundingOfALevel = PA_VOLUME_NORM / 200;
 
-bool sameLevels(const pa_cvolume &one, const pa_cvolume &other)
+bool sameLevel(pa_volume_t a, pa_volume_t b)
 {
-    if (one.channels != other.channels)
-        return false;
-    for (unsigned channel = 0; channel < one.channels; ++channel) {
-        const pa_volume_t a = one.values[channel];
-        const pa_volume_t b = other.values[channel];
-        if ((a > b ? a - b : b - a) > RoundingOfALevel)
-            return false;
-    }
-    return true;
+    return (a > b ? a - b : b - a) <= RoundingOfALevel;
+}
+
+// What the sink's channels get back: each still at the level it was raised
+// to gets the person's own; one they moved meanwhile keeps their move.
+pa_cvolume levelsGivenBack(const pa_cvolume &now, const pa_cvolume &before, const pa_cvolume &raised)
+{
+    pa_cvolume back = now;
+    if (now.channels != raised.channels || before.channels != raised.channels)
+        return back;
+    for (unsigned channel = 0; channel < now.channels; ++channel)
+        if (sameLevel(now.values[channel], raised.values[channel]))
+            back.values[channel] = before.values[channel];
+    return back;
 }
 
 } // namespace
@@ -81,9 +86,9 @@ void AudibleSink::describedForRestore(pa_context *context, const pa_sink_info *i
     const Change &change = me->FRestoring.front();
     if (!info)
         return;
-    if (change.volumeRaised && sameLevels(info->volume, change.raised))
-        me->ask(pa_context_set_sink_volume_by_index(context, change.sink, &change.before,
-                                                    &AudibleSink::operationDone, me));
+    const pa_cvolume back = levelsGivenBack(info->volume, change.before, change.raised);
+    if (change.volumeRaised && !pa_cvolume_equal(&back, &info->volume))
+        me->ask(pa_context_set_sink_volume_by_index(context, change.sink, &back, &AudibleSink::operationDone, me));
     if (change.unmuted && !info->mute)
         me->ask(pa_context_set_sink_mute_by_index(context, change.sink, 1, &AudibleSink::operationDone, me));
 }

@@ -114,8 +114,8 @@ PulseSpeaker::PulseSpeaker()
     pa_threaded_mainloop_start(FLoop);
     MainLoopLock lock(FLoop);
     pa_mainloop_api *api = pa_threaded_mainloop_get_api(FLoop);
-    FIdleClose = api->defer_new(api, &PulseSpeaker::idleLasted, this);
-    api->defer_enable(FIdleClose, 0);
+    FCloseLater = api->defer_new(api, &PulseSpeaker::closeLater, this);
+    api->defer_enable(FCloseLater, 0);
     connectToServer();
     speakerToSettleAtExit = this;
     [[maybe_unused]] static const int registered = std::atexit(giveSinkBackAtExit);
@@ -130,7 +130,7 @@ PulseSpeaker::~PulseSpeaker()
     {
         MainLoopLock lock(FLoop);
         dropConnection();
-        pa_threaded_mainloop_get_api(FLoop)->defer_free(FIdleClose);
+        pa_threaded_mainloop_get_api(FLoop)->defer_free(FCloseLater);
     }
     pa_threaded_mainloop_stop(FLoop);
     pa_threaded_mainloop_free(FLoop);
@@ -204,6 +204,10 @@ void PulseSpeaker::askFor(double frequency, Due due)
     FWanted = frequency;
     if (!answeringNow())
         return;
+    // One the server ended is closed first (its callback may not have run
+    // yet), so that the tone is heard in a new one.
+    if (FStream && !PA_STREAM_IS_GOOD(pa_stream_get_state(FStream)))
+        closeStream();
     if (!FStream) {
         if (frequency == 0)
             return;
@@ -260,8 +264,7 @@ bool PulseSpeaker::answeringNow() const
 
 bool PulseSpeaker::broken() const
 {
-    return !FContext || !PA_CONTEXT_IS_GOOD(pa_context_get_state(FContext))
-           || (FStream && !PA_STREAM_IS_GOOD(pa_stream_get_state(FStream)));
+    return !FContext || !PA_CONTEXT_IS_GOOD(pa_context_get_state(FContext));
 }
 
 void PulseSpeaker::connectToServer()
@@ -361,16 +364,22 @@ void PulseSpeaker::openStream()
     // The playing position may go back: joining a sink another program
     // holds at a long latency, the first reports run ahead of what is
     // really played until the sink's latency comes down.
+    // Unmuted and at full volume, whatever the server remembers of an
+    // earlier alarm's stream that was muted or turned down: the servers
+    // apply a remembered setting only where the stream brings none.
     const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING
-                                         | PA_STREAM_NOT_MONOTONIC | PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(FStream, nullptr, &buffer, flags, nullptr, nullptr) < 0)
+                                         | PA_STREAM_NOT_MONOTONIC | PA_STREAM_AUTO_TIMING_UPDATE
+                                         | PA_STREAM_START_UNMUTED);
+    pa_cvolume full;
+    pa_cvolume_set(&full, format.channels, PA_VOLUME_NORM);
+    if (pa_stream_connect_playback(FStream, nullptr, &buffer, flags, &full, nullptr) < 0)
         closeStream();
 }
 
 void PulseSpeaker::closeStream()
 {
     pa_mainloop_api *api = pa_threaded_mainloop_get_api(FLoop);
-    api->defer_enable(FIdleClose, 0);
+    api->defer_enable(FCloseLater, 0);
     if (FPlaceSoon)
         api->time_free(FPlaceSoon);
     FPlaceSoon = nullptr;
@@ -389,11 +398,19 @@ void PulseSpeaker::closeStream()
 
 void PulseSpeaker::streamStateChanged(pa_stream *stream, void *self)
 {
+    auto *speaker = static_cast<PulseSpeaker *>(self);
+    // Ended by the server (or by a person, from the sound settings): the
+    // stream alone is closed, once this callback has returned, and its sink
+    // given back over the connection, which still serves; the next note
+    // opens another.
+    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
+        pa_threaded_mainloop_get_api(speaker->FLoop)->defer_enable(speaker->FCloseLater, 1);
+        return;
+    }
     // Nothing is written yet: the first sample plays as soon as it arrives,
     // until the server says otherwise.
     if (pa_stream_get_state(stream) != PA_STREAM_READY)
         return;
-    auto *speaker = static_cast<PulseSpeaker *>(self);
     speaker->anchorNow(0);
     speaker->FSink.raise(speaker->FContext, pa_stream_get_device_index(stream));
 }
@@ -414,7 +431,7 @@ void PulseSpeaker::gatheringEnded(pa_mainloop_api *, pa_time_event *, const time
     speaker->placeChanges();
 }
 
-void PulseSpeaker::idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self)
+void PulseSpeaker::closeLater(pa_mainloop_api *api, pa_defer_event *event, void *self)
 {
     api->defer_enable(event, 0);
     static_cast<PulseSpeaker *>(self)->closeStream();
@@ -507,7 +524,7 @@ void PulseSpeaker::writeWave(size_t bytes)
     FSilentSamples += count;
     // Closed once this callback has returned, not from inside it.
     if (FSilentSamples > samplesFor(IdleCloseMs))
-        pa_threaded_mainloop_get_api(FLoop)->defer_enable(FIdleClose, 1);
+        pa_threaded_mainloop_get_api(FLoop)->defer_enable(FCloseLater, 1);
 }
 
 void PulseSpeaker::writeSamples(qint64 count, qint64 rewound)

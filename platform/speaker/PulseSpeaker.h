@@ -60,7 +60,7 @@ private:
     static void streamWritable(pa_stream *stream, size_t bytes, void *self);
     static void timingReported(pa_stream *stream, void *self);
     static void gatheringEnded(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self);
-    static void idleLasted(pa_mainloop_api *api, pa_defer_event *event, void *self);
+    static void closeLater(pa_mainloop_api *api, pa_defer_event *event, void *self);
 
     void askFor(double frequency, Due due);
     // Waits, looking under the main-loop lock, until done says so or the
@@ -96,7 +96,8 @@ private:
     // Everything below is touched under the main-loop lock.
     pa_context *FContext = nullptr;
     pa_stream *FStream = nullptr;
-    pa_defer_event *FIdleClose = nullptr;
+    // Closes the stream once the callback that ended it has returned.
+    pa_defer_event *FCloseLater = nullptr;
     AudibleSink FSink; // the sink of the open stream
     pa_time_event *FPlaceSoon = nullptr; // while the stream is open
     bool FPlacing = false;

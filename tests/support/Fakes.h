@@ -120,7 +120,16 @@ public:
     quint8 control = 0;
     QList<Access> log;
 
+    // Finding out whether anything sounds never ends, as with a sound
+    // server that takes the connection and never answers.
+    bool searchHangs = false;
+
     bool canSound() override { return !silent; }
+    void findWhetherItSounds(std::function<void(bool)> told) override
+    {
+        if (!searchHangs)
+            told(canSound());
+    }
 
     bool systemIsNT() const override { return nt; }
     void systemBeep(quint16 frequency, qint32 duration) override
