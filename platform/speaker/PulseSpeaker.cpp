@@ -58,6 +58,11 @@ constexpr int StallToleranceMs = 100;
 // device stalled or skipped) and the tie is renewed at once.
 constexpr int ReportsAveraged = 8;
 constexpr int GraphCycleToleranceMs = 50;
+// What the servers remember of an earlier stream of the same role (muted,
+// turned down) is applied to a new one as it starts: by PulseAudio before
+// it plays, by WirePlumber a moment after. Within this time a muted or
+// lowered stream is that memory and is undone; later, it is the person.
+constexpr auto RememberedSettingsTime = std::chrono::milliseconds(1500);
 // Silence longer than this closes the stream until the next note: even a
 // corked stream keeps the server waking a hundred times a second.
 constexpr int IdleCloseMs = 3000;
@@ -413,6 +418,46 @@ void PulseSpeaker::streamStateChanged(pa_stream *stream, void *self)
         return;
     speaker->anchorNow(0);
     speaker->FSink.raise(speaker->FContext, pa_stream_get_device_index(stream));
+    speaker->FRememberedUntil = SteadyClock::now() + RememberedSettingsTime;
+    pa_context_set_subscribe_callback(speaker->FContext, &PulseSpeaker::streamsChanged, speaker);
+    if (pa_operation *asked = pa_context_subscribe(speaker->FContext, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+        pa_operation_unref(asked);
+    speaker->keepStreamHeard();
+}
+
+void PulseSpeaker::streamsChanged(pa_context *context, pa_subscription_event_type_t event, uint32_t index, void *self)
+{
+    auto *speaker = static_cast<PulseSpeaker *>(self);
+    if (SteadyClock::now() >= speaker->FRememberedUntil) {
+        if (pa_operation *asked = pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_NULL, nullptr, nullptr))
+            pa_operation_unref(asked);
+        return;
+    }
+    if ((event & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_CHANGE && speaker->FStream
+        && index == pa_stream_get_index(speaker->FStream))
+        speaker->keepStreamHeard();
+}
+
+void PulseSpeaker::keepStreamHeard()
+{
+    if (pa_operation *asked = pa_context_get_sink_input_info(FContext, pa_stream_get_index(FStream),
+                                                             &PulseSpeaker::streamDescribed, this))
+        pa_operation_unref(asked);
+}
+
+void PulseSpeaker::streamDescribed(pa_context *context, const pa_sink_input_info *info, int eol, void *)
+{
+    if (eol != 0 || !info)
+        return;
+    if (info->mute)
+        if (pa_operation *asked = pa_context_set_sink_input_mute(context, info->index, 0, nullptr, nullptr))
+            pa_operation_unref(asked);
+    if (pa_cvolume_max(&info->volume) < PA_VOLUME_NORM) {
+        pa_cvolume full;
+        pa_cvolume_set(&full, info->volume.channels, PA_VOLUME_NORM);
+        if (pa_operation *asked = pa_context_set_sink_input_volume(context, info->index, &full, nullptr, nullptr))
+            pa_operation_unref(asked);
+    }
 }
 
 void PulseSpeaker::streamMoved(pa_stream *stream, void *self)

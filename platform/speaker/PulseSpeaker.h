@@ -13,6 +13,7 @@
 struct pa_context;
 struct pa_defer_event;
 struct pa_server_info;
+struct pa_sink_input_info;
 struct pa_mainloop_api;
 struct pa_stream;
 struct pa_threaded_mainloop;
@@ -59,6 +60,8 @@ private:
     static void streamMoved(pa_stream *stream, void *self);
     static void streamWritable(pa_stream *stream, size_t bytes, void *self);
     static void timingReported(pa_stream *stream, void *self);
+    static void streamsChanged(pa_context *context, pa_subscription_event_type_t event, uint32_t index, void *self);
+    static void streamDescribed(pa_context *context, const pa_sink_input_info *info, int eol, void *self);
     static void gatheringEnded(pa_mainloop_api *api, pa_time_event *event, const timeval *, void *self);
     static void closeLater(pa_mainloop_api *api, pa_defer_event *event, void *self);
 
@@ -72,6 +75,9 @@ private:
     void connectToServer();
     void dropConnection();
     void openStream();
+    // Undoes, in the stream's first moments, what the server remembered of
+    // an earlier alarm's stream.
+    void keepStreamHeard();
     void closeStream();
     // Puts the changes asked for into the stream: into data already written
     // by writing it again from the change on, the others as data is written.
@@ -121,4 +127,7 @@ private:
     bool FStarting = false; // nothing placed yet in the open stream
     qint64 FStartLag = 0;   // how late the open stream could start
     quint64 FLastReport = 0; // when the report followed last was made
+    // Until then a muted or lowered stream is the server's memory at work,
+    // not the person's hand.
+    SteadyClock::time_point FRememberedUntil;
 };

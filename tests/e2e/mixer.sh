@@ -5,9 +5,9 @@
 # the sink unmuted and each channel at 70 % or its own higher level while it
 # rings, and it gets back exactly what it had when the alarm is turned off
 # or the program is ended by a signal or the loss of its display; a level
-# the person sets while it rings is theirs to keep.
+# the person sets while it rings is theirs to keep, channel by channel.
 source "$(dirname "$0")/message_mode_lib.sh"
-how="${1:?dismissed, ended, display, changed or channels}"
+how="${1:?dismissed, ended, display, changed, apart or channels}"
 start_x; start_sound
 sink=nullsink
 levels=(10% 10%)
@@ -18,6 +18,7 @@ if [ "$how" = channels ]; then
   sink=quad
   levels=(10% 20% 85% 30%)
 fi
+[ "$how" = apart ] && levels=(10% 40%)
 pactl set-sink-volume "$sink" "${levels[@]}"
 pactl set-sink-mute "$sink" 1
 before=$(mixer "$sink")
@@ -36,6 +37,10 @@ case "$how" in
   changed)
     pactl set-sink-volume "$sink" 50%
     expected="Mute: yes 50% 50% " ;;
+  apart)
+    # The left channel moved by the person; the right one left alone.
+    pactl set-sink-volume "$sink" 50% 70%
+    expected="Mute: yes 50% 40% " ;;
 esac
 sleep 1.5
 if [ "$how" = ended ]; then
