@@ -43,11 +43,12 @@ arm_unanswered_alarm() {
   click_message_mode
   click_ok
   clicked=$(date +%s%N)
-  warning=$(wait_for_window "^Alarm bez dźwięku$" "$BOX_LIMIT_S")
+  # Run inside $(...), where a failure would not end the test by itself.
+  warning=$(wait_for_window "^Alarm bez dźwięku$" "$BOX_LIMIT_S") || exit 1
   echo "the box came $(( ($(date +%s%N) - clicked) / 1000000 )) ms after OK" >&2
   xdotool windowactivate --sync "$warning" key Return 2>/dev/null || xdotool key Return
   wait_gone "$warning"
-  reminder=$(wait_for_window "^Przypominam$" 12)
+  reminder=$(wait_for_window "^Przypominam$" 12) || exit 1
   late=$(( ($(date +%s%N) - target * 1000000000) / 1000000 ))
   echo "the reminder came $late ms after its second" >&2
   [ "$late" -lt "$REMINDER_LIMIT_MS" ] || fail "the reminder came $late ms after its second"

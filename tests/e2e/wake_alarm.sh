@@ -51,7 +51,10 @@ fi
 manager org.freedesktop.DBus.Properties.Set org.freedesktop.systemd1.Manager Version "<'$version'>" >/dev/null
 
 start_program
-alarm=$(date -d '-1 hour' +%H:%M:%S)
+# Its moment a day less an hour from now: "tomorrow" at the time an hour ago
+# would be two days on in the first hour after midnight.
+wakeup=$(( $(date +%s) + 23 * 3600 ))
+alarm=$(date -d "@$wakeup" +%H:%M:%S)
 type_text "${alarm//:/}"
 type_file_path /bin/true
 click_ok
@@ -69,13 +72,12 @@ if [ "$route" = own ]; then
   echo "$calls" | grep -qF "StartTransientUnit" && fail "a timer was asked for although the program's own wakes"
   [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep blocked although the program's own timer wakes: $(inhibitors)"
 elif [ "$route" = plasma ]; then
-  wakeup=$(date -d "tomorrow $alarm" +%s)
   plasma org.freedesktop.DBus.Mock.GetCalls | grep -F "'scheduleWakeup'" | grep -qF "<uint64 $wakeup>" \
     || fail "Plasma was not asked to wake the computer at $wakeup: $(plasma org.freedesktop.DBus.Mock.GetCalls)"
   echo "Plasma asked to wake the computer at $wakeup"
   [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep blocked although Plasma wakes: $(inhibitors)"
 elif [ "$route" = timer ]; then
-  calendar=$(date -u -d "tomorrow $alarm" '+%Y-%m-%d %H:%M:%S UTC')
+  calendar=$(date -u -d "@$wakeup" '+%Y-%m-%d %H:%M:%S UTC')
   echo "$calls" | grep -F "'StartTransientUnit'" | grep -F "('OnCalendar', '$calendar')" \
     | grep -F "'WakeSystem', <true>" | grep -qF "'ExecStart'" \
     || fail "no timer waking the computer at $calendar: $calls"
