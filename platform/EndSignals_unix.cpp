@@ -66,7 +66,9 @@ EndSignals::~EndSignals()
 {
     if (signalPipe[0] < 0)
         return;
-    setEndingHandler(SIG_DFL);
+    // The program is ending already: a second signal now would only cut
+    // short the giving back of the sound output that follows.
+    setEndingHandler(SIG_IGN);
     close(signalPipe[0]);
     close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
