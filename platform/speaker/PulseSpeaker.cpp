@@ -111,6 +111,7 @@ void giveSinkBackAtExit()
 
 PulseSpeaker::PulseSpeaker()
     : FLoop(pa_threaded_mainloop_new())
+    , FSink(ApplicationId)
 {
     // Without memory for its own thread the speaker stays silent; the alarm
     // still keeps its time.
@@ -158,6 +159,8 @@ void PulseSpeaker::giveSinkBack()
     {
         MainLoopLock lock(FLoop);
         closeStream();
+        if (answeringNow())
+            FSink.restoreOwed(FContext);
     }
     waitUntil(SinkSettleTimeout, [this] { return FSink.settled() || broken(); });
 }
@@ -293,6 +296,7 @@ void PulseSpeaker::connectToServer()
 void PulseSpeaker::dropConnection()
 {
     closeStream();
+    FSink.connectionLost();
     if (FContext) {
         pa_context_set_state_callback(FContext, nullptr, nullptr);
         pa_context_disconnect(FContext);

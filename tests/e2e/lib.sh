@@ -94,7 +94,8 @@ SOUND_SERVER="${SOUND_SERVER:-pulseaudio}"
 PIPEWIRE_RATE=48000
 PIPEWIRE_MIN_QUANTUM=1024
 
-# Starts the sound server with a null sink, the default, to record from.
+# Starts the sound server with a null sink, the default, to record from;
+# PulseAudio with PULSE_FIRST_MODULE loaded before the sink, if given.
 # PipeWire's own daemons are started once; its PulseAudio server again after
 # stop_sound.
 start_sound() {
@@ -103,7 +104,7 @@ start_sound() {
   mkdir -p "$WORK/pulse"
   case "$SOUND_SERVER" in
     pulseaudio)
-      pulseaudio -D -n --exit-idle-time=-1 --use-pid-file=no \
+      pulseaudio -D -n --exit-idle-time=-1 --use-pid-file=no ${PULSE_FIRST_MODULE:+--load="$PULSE_FIRST_MODULE"} \
         --load="module-null-sink sink_name=nullsink" \
         --load="module-native-protocol-unix socket=$WORK/pulse/native" >/dev/null 2>&1 ;;
     pipewire) start_pipewire ;;

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Two programs ring at once on an output left muted at 10 %: the one that
 # rang first unmuted and raised it, the other found it loud already. Turned
-# off in either order, the output is left as the person had it.
+# off in either order, the output stays heard while one still rings, and is
+# left as the person had it.
 source "$(dirname "$0")/message_mode_lib.sh"
 order="${1:?first or last: whose alarm is turned off first}"
 start_x; start_sound
@@ -39,10 +40,17 @@ turn_off() { # PROGRAM
   done
   fail "no reminder of program $1"
 }
+# The one still ringing stays heard, whichever raised the output.
+still_heard() {
+  local left
+  left=$(mixer nullsink)
+  echo "one left ringing: $left"
+  [ "$left" = "Mute: no 70% 70% " ] || fail "the output was \"$left\" while one alarm still rang"
+}
 if [ "$order" = first ]; then
-  turn_off "$rang_first"; echo "one left ringing: $(mixer nullsink)"; turn_off "$rang_last"
+  turn_off "$rang_first"; still_heard; turn_off "$rang_last"
 else
-  turn_off "$rang_last"; echo "one left ringing: $(mixer nullsink)"; turn_off "$rang_first"
+  turn_off "$rang_last"; still_heard; turn_off "$rang_first"
 fi
 after=$(mixer nullsink)
 echo "after: $after"

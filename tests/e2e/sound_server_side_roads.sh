@@ -9,9 +9,11 @@
 #                   and turned down
 #   stream-killed   the server ends the melody's stream while it rings
 #   server-died     the server goes away while it rings
+#   server-restarted  the server restarts while it rings, and comes back
+#                   with the raised level it saved (PulseAudio's own)
 # No console speaker answers, as for a desktop's user.
 source "$(dirname "$0")/message_mode_lib.sh"
-case_="${1:?hung, stopped, remembered-mute, stream-killed or server-died}"
+case_="${1:?hung, stopped, remembered-mute, stream-killed, server-died or server-restarted}"
 
 # The box that says the alarm will be silent comes within this many seconds
 # of OK (the search's own limit is 2 s), and the reminder within this many
@@ -131,6 +133,30 @@ case "$case_" in
     [ -n "$(program_stream)" ] || fail "the melody did not come back in a new stream"
     during=$(mixer nullsink)
     echo "after the stream was killed: $during"
+    [ "$during" = "Mute: no 70% 70% " ] || fail "the output was \"$during\" while the alarm rang again"
+    dismiss "$reminder" click
+    after=$(mixer nullsink)
+    echo "after: $after"
+    [ "$after" = "$before" ] || fail "the output was left at \"$after\", not \"$before\"" ;;
+
+  server-restarted)
+    # The sink's level and mute saved when the server ends, and restored
+    # to the sink when it starts again.
+    export PULSE_STATE_PATH="$WORK/state"
+    PULSE_FIRST_MODULE=module-device-restore
+    start_sound
+    pactl set-sink-volume nullsink 10%
+    pactl set-sink-mute nullsink 1
+    before=$(mixer nullsink)
+    start_program
+    reminder=$(arm_message_alarm)
+    sleep 1.5
+    stop_sound
+    sleep 1
+    start_sound
+    echo "the server came back with: $(mixer nullsink)"
+    sleep 2.5
+    during=$(mixer nullsink)
     [ "$during" = "Mute: no 70% 70% " ] || fail "the output was \"$during\" while the alarm rang again"
     dismiss "$reminder" click
     after=$(mixer nullsink)
