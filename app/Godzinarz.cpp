@@ -7,6 +7,7 @@
 #include "platform/AlarmTimer.h"
 #include "platform/Clock.h"
 #include "platform/EndSignals.h"
+#include "platform/OpenFileLimit.h"
 #include "platform/Platform.h"
 #include "platform/ScreenWake.h"
 #include "platform/SessionBus.h"
@@ -81,6 +82,7 @@ int runProgram(int argc, char *argv[])
 #ifndef Q_OS_WIN
     avoidUnansweringSessionBus();
     preferX11InWaylandSession();
+    makeRoomForOpenFiles();
 #endif
     const QtMessageHandler qtHandler = qInstallMessageHandler(reportNoDisplay);
     QApplication application(argc, argv);
