@@ -90,9 +90,31 @@ bool defaultLeadsIntoSoundServer()
     return intoServer;
 }
 
+// Qt ends the program with exit() when its X server goes away, past every
+// destructor: the card's mixer is given back from there as well.
+AlsaSpeaker *speakerToEndAtExit = nullptr;
+
+void endAtExit()
+{
+    if (speakerToEndAtExit)
+        speakerToEndAtExit->end();
+}
+
 } // namespace
 
+AlsaSpeaker::AlsaSpeaker()
+{
+    speakerToEndAtExit = this;
+    [[maybe_unused]] static const int registered = std::atexit(endAtExit);
+}
+
 AlsaSpeaker::~AlsaSpeaker()
+{
+    speakerToEndAtExit = nullptr;
+    end();
+}
+
+void AlsaSpeaker::end()
 {
     {
         std::lock_guard lock(FLock);
@@ -196,6 +218,7 @@ bool AlsaSpeaker::openDevice()
         closeDevice();
         return false;
     }
+    FMixer.raise();
     FWritten = 0;
     FStarting = true;
     FStartLag = 0;
@@ -216,6 +239,7 @@ void AlsaSpeaker::closeDevice()
     snd_pcm_drop(FDevice);
     snd_pcm_close(FDevice);
     FDevice = nullptr;
+    FMixer.restore();
 }
 
 qint64 AlsaSpeaker::followPlayback()

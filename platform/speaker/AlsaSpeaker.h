@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AudibleCardMixer.h"
 #include "SpeakerDevice.h"
 #include "SquareWave.h"
 
@@ -24,7 +25,10 @@ typedef struct _snd_pcm snd_pcm_t;
 class AlsaSpeaker final : public SpeakerDevice
 {
 public:
+    AlsaSpeaker();
     ~AlsaSpeaker() override;
+    // Stops playing and gives the card's mixer back, before the program ends.
+    void end();
 
     bool detect() override;
     void beginTone(double frequency, Due due) override;
@@ -67,6 +71,7 @@ private:
     bool FStarting = false; // nothing placed yet on the open device
     qint64 FStartLag = 0;   // how late the open device could start
     std::deque<PlacedChange> FPlaced;
+    AudibleCardMixer FMixer; // raised while the device is open
     SquareWave::Tone FTone;
     qint64 FSilentSamples = 0;
     // A sample and the moment it was playing: the tie that turns the time a

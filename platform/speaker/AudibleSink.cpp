@@ -15,31 +15,29 @@
 
 namespace {
 
-// Each channel of the melody's sink is brought up to it.
-constexpr pa_volume_t AudibleVolume = PA_VOLUME_NORM * AudiblePercent / 100;
 // A level read back may differ from the one set by a rounding: PipeWire
 // keeps levels as fractions.
-constexpr pa_volume_t RoundingOfALevel = PA_VOLUME_NORM / 200;
+constexpr long RoundingOfALevel = PA_VOLUME_NORM / 200;
 // On the program's connection, what the person had on a sink it raised:
 // this, then the sink's name.
 constexpr char NotePrefix[] = "godzinarz.output.";
 
-bool sameLevel(pa_volume_t a, pa_volume_t b)
+ChannelLevels levelsOf(const pa_cvolume &volume)
 {
-    return (a > b ? a - b : b - a) <= RoundingOfALevel;
+    return ChannelLevels(volume.values, volume.values + volume.channels);
 }
 
-// Per channel: one still at the level it was raised to gets the level
-// before; one moved meanwhile keeps where it was moved.
-pa_cvolume levelsGivenBack(const pa_cvolume &now, const pa_cvolume &before, const pa_cvolume &raised)
+pa_cvolume volumeOf(const ChannelLevels &levels)
 {
-    pa_cvolume back = now;
-    if (now.channels != raised.channels || before.channels != raised.channels)
-        return back;
-    for (unsigned channel = 0; channel < now.channels; ++channel)
-        if (sameLevel(now.values[channel], raised.values[channel]))
-            back.values[channel] = before.values[channel];
-    return back;
+    pa_cvolume volume{};
+    volume.channels = uint8_t(levels.size());
+    std::transform(levels.begin(), levels.end(), volume.values, [](long level) { return pa_volume_t(level); });
+    return volume;
+}
+
+pa_cvolume givenBack(const pa_cvolume &now, const pa_cvolume &before, const pa_cvolume &raised)
+{
+    return volumeOf(levelsGivenBack(levelsOf(now), levelsOf(before), levelsOf(raised), RoundingOfALevel));
 }
 
 std::string noteKey(const std::string &sink)
@@ -147,13 +145,11 @@ void AudibleSink::described(pa_context *context, const pa_sink_info *info, int e
     // came back: where it still is as raised, the person had what was
     // noted then.
     if (const Change *earlier = me->earlierChange(change.name)) {
-        change.before = levelsGivenBack(info->volume, earlier->before, earlier->raised);
+        change.before = givenBack(info->volume, earlier->before, earlier->raised);
         change.unmuted = earlier->unmuted && !info->mute;
     }
     me->FOwed.erase(change.name);
-    change.raised = info->volume;
-    for (unsigned channel = 0; channel < change.raised.channels; ++channel)
-        change.raised.values[channel] = std::max(change.raised.values[channel], AudibleVolume);
+    change.raised = volumeOf(audibleLevels(levelsOf(info->volume), PA_VOLUME_MUTED, PA_VOLUME_NORM));
     if (!pa_cvolume_equal(&change.raised, &info->volume))
         me->ask(pa_context_set_sink_volume_by_index(context, change.sink, &change.raised,
                                                     &AudibleSink::operationDone, me));
@@ -233,7 +229,7 @@ void AudibleSink::describedForRestore(pa_context *context, const pa_sink_info *i
     const Change &change = me->FRestoring.front();
     if (!info || change.handedOver)
         return;
-    const pa_cvolume back = levelsGivenBack(info->volume, change.before, change.raised);
+    const pa_cvolume back = givenBack(info->volume, change.before, change.raised);
     if (change.volumeRaised && !pa_cvolume_equal(&back, &info->volume))
         me->ask(pa_context_set_sink_volume_by_index(context, info->index, &back, &AudibleSink::operationDone, me));
     if (change.unmuted && !info->mute)

@@ -5,10 +5,14 @@
 # the sink unmuted and each channel at 70 % or its own higher level while it
 # rings, and it gets back exactly what it had when the alarm is turned off
 # or the program is ended by a signal or the loss of its display; a level
-# the person sets while it rings is theirs to keep, channel by channel.
+# the person sets while it rings is theirs to keep, channel by channel. The
+# same on ALSA's default card, through its mixer.
 source "$(dirname "$0")/message_mode_lib.sh"
-how="${1:?dismissed, ended, display, changed, apart or channels}"
+how="${1:?dismissed, ended, display, changed, apart, channels or alsa}"
 start_x; start_sound
+# The melody on ALSA's default card where no sound server answers: the
+# card's own mixer is the one raised and given back.
+[ "$how" = alsa ] && use_alsa_default_device
 sink=nullsink
 levels=(10% 10%)
 if [ "$how" = channels ]; then
@@ -55,5 +59,5 @@ fi
 after=$(mixer "$sink")
 echo "after: $after"
 [ "$after" = "$expected" ] || fail "the sink was left at \"$after\", not \"$expected\""
-[ "$how" = dismissed ] && check_recorded_melody
+case "$how" in dismissed|alsa) check_recorded_melody ;; esac
 echo PASS
