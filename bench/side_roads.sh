@@ -1,0 +1,75 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The sound server's side roads, timed as a person meets them, over a number
+# of alarms armed as a person arms them: with a server that takes the
+# connection and never answers, how soon after OK the window has said the
+# alarm will be silent, and how late the reminder comes after its second;
+# with a working server and two busy loops beside, how long after "Wyłącz
+# alarm" the program has ended, against the rest it was in (the design ends
+# it at the end of that rest). Usage: bash bench/side_roads.sh [build folder]
+set -euo pipefail
+source "$(dirname "$0")/prepare.sh"
+install_and_build
+source "$ROOT/tests/e2e/message_mode_lib.sh"
+ROUNDS=10
+
+percentiles() { # FILE of milliseconds: median, 95th percentile, worst
+  sort -n "$1" | awk '{ v[NR] = $1 } END {
+    printf "%d / %d / %d ms", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR] }'
+}
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+start_x
+launch_without_console
+# A socket that takes every connection and never says a word.
+python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(64)
+held = []
+while True:
+    held.append(server.accept()[0])' "$WORK/hung" &
+PIDS+=($!)
+
+hung_round() {
+  PULSE_SERVER="unix:$WORK/hung" start_program
+  local target clicked warning reminder
+  target=$(type_alarm_time 5)
+  click_message_mode
+  click_ok
+  clicked=$(now_ms)
+  warning=$(wait_for_window "^Alarm bez dźwięku$" 40)
+  echo $(( $(now_ms) - clicked )) >> "$WORK/box"
+  xdotool windowactivate --sync "$warning" key Return 2>/dev/null || xdotool key Return
+  reminder=$(wait_for_window "^Przypominam$" 40)
+  echo $(( $(now_ms) - target * 1000 )) >> "$WORK/reminder"
+  click_dismiss "$reminder"
+  wait_for_exit 10
+}
+
+# The program ends at the end of the rest it is in: 0-1.3 s after a click
+# at a random moment of the pass. What it takes beyond that is its ending.
+dismissal_round() {
+  start_program
+  local reminder clicked
+  reminder=$(arm_message_alarm)
+  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 1 + r % 130 / 100 }')"
+  clicked=$(now_ms)
+  click_dismiss "$reminder"
+  wait_for_exit 10
+  echo $(( $(now_ms) - clicked )) >> "$WORK/ended"
+}
+
+for _ in $(seq "$ROUNDS"); do hung_round; done
+start_sound
+for _ in 1 2; do (while :; do :; done) & PIDS+=($!); done
+for _ in $(seq "$ROUNDS"); do dismissal_round; done
+
+echo "Machine: $(nproc) cores, $(uname -sr); $ROUNDS alarms each, load average $(cut -d' ' -f1 /proc/loadavg)"
+echo
+echo "| | median / 95th percentile / worst |"
+echo "|---|---|"
+echo "| server that never answers: OK to the box \"Alarm bez dźwięku\" | $(percentiles "$WORK/box") |"
+echo "| server that never answers: the alarm's second to the reminder | $(percentiles "$WORK/reminder") |"
+echo "| two busy loops: \"Wyłącz alarm\" to the program's end (the rest in progress is 0-1.3 s of it) | $(percentiles "$WORK/ended") |"
