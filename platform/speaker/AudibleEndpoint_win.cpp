@@ -47,6 +47,8 @@ AudibleEndpoint::AudibleEndpoint(IAudioEndpointVolume *volume)
 AudibleEndpoint::~AudibleEndpoint()
 {
     restore();
+    if (FSessionWatch)
+        DestroyWindow(FSessionWatch);
     if (FVolume)
         FVolume->Release();
 }
@@ -56,6 +58,7 @@ void AudibleEndpoint::raise()
     if (!FVolume || FRaised)
         return;
     FRaised = true;
+    watchSessionEnd();
     BOOL muted = FALSE;
     if (SUCCEEDED(FVolume->GetMute(&muted)) && muted)
         FUnmuted = SUCCEEDED(FVolume->SetMute(FALSE, nullptr));
@@ -65,6 +68,36 @@ void AudibleEndpoint::raise()
         if (FAILED(FVolume->GetMasterVolumeLevelScalar(&FLevelRaised)))
             FLevelRaised = AudibleLevel;
     }
+}
+
+// On the thread that raises the output, whose message loop (Qt's, in the
+// program) hands the window its messages.
+void AudibleEndpoint::watchSessionEnd()
+{
+    if (FSessionWatch)
+        return;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &AudibleEndpoint::sessionMessage;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = SessionWatchClass;
+    // Registered already by an earlier output: that is as good.
+    RegisterClassW(&windowClass);
+    // Top-level but never shown: a message-only window is not asked.
+    FSessionWatch = CreateWindowExW(0, SessionWatchClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    windowClass.hInstance, nullptr);
+    if (FSessionWatch)
+        SetWindowLongPtrW(FSessionWatch, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+LRESULT CALLBACK AudibleEndpoint::sessionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool ending = message == WM_QUERYENDSESSION || (message == WM_ENDSESSION && wParam);
+    if (auto *output = reinterpret_cast<AudibleEndpoint *>(GetWindowLongPtrW(window, GWLP_USERDATA)); ending && output)
+        output->restore();
+    // The session may end, as far as the alarm is concerned.
+    if (message == WM_QUERYENDSESSION)
+        return TRUE;
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void AudibleEndpoint::restore()

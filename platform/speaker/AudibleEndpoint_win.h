@@ -12,6 +12,11 @@
 // (turning it down is theirs to keep). Another program that raised it finds
 // it loud already and changes nothing, so whichever ends last leaves it as
 // the person had it. The master level keeps the channels' balance.
+// Windows ends a session (a logoff, a shutdown) by asking every top-level
+// window (WM_QUERYENDSESSION), then telling it (WM_ENDSESSION), and ends the
+// process once they have answered, past every destructor: a hidden window
+// of the output's own hears both and gives the output back. An ending that
+// is called off leaves the alarm ringing, raised again at its next note.
 class AudibleEndpoint
 {
 public:
@@ -25,12 +30,19 @@ public:
     AudibleEndpoint(const AudibleEndpoint &) = delete;
     AudibleEndpoint &operator=(const AudibleEndpoint &) = delete;
 
-    // Given back when this ends.
+    // Given back when this ends, or the Windows session does.
     void raise();
 
+    // The window that hears of the session's end, whose class name this is.
+    static constexpr wchar_t SessionWatchClass[] = L"GodzinarzSessionEnd";
+
 private:
+    static LRESULT CALLBACK sessionMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void watchSessionEnd();
     // Nothing when nothing was changed.
     void restore();
+
+    HWND FSessionWatch = nullptr;
 
     IAudioEndpointVolume *FVolume;
     bool FRaised = false;

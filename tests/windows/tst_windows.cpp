@@ -180,6 +180,42 @@ void testAudibleOutput()
     returned("an output without a volume control");
 }
 
+// A logoff or shutdown while the alarm rings: the output is given back at
+// the session's end, before Windows ends the process past every destructor;
+// an ending called off leaves it raised again at the next note.
+void testSessionEnd()
+{
+    struct Case
+    {
+        const char *name;
+        UINT message;
+        WPARAM ending;
+        bool givenBack;
+    };
+    const Case cases[] = {
+        {"the session asked whether it may end", WM_QUERYENDSESSION, 0, true},
+        {"the session ending", WM_ENDSESSION, TRUE, true},
+        {"the session's ending called off", WM_ENDSESSION, FALSE, false},
+    };
+    for (const Case &test : cases) {
+        FakeOutputVolume output;
+        output.level = 0.10f;
+        output.muted = TRUE;
+        AudibleEndpoint audible(&output);
+        audible.raise();
+        const HWND watch = FindWindowW(AudibleEndpoint::SessionWatchClass, nullptr);
+        expect(watch != nullptr, (std::string("a window hears of it, ") + test.name).c_str());
+        if (!watch)
+            continue;
+        SendMessageW(watch, test.message, test.ending, ENDSESSION_LOGOFF);
+        const bool givenBack = levelIs(output.level, 0.10f) && output.muted;
+        expect(givenBack == test.givenBack, (std::string("the output after ") + test.name).c_str());
+        audible.raise();
+        expect(levelIs(output.level, 0.70f) && !output.muted,
+               (std::string("raised at the next note, after ") + test.name).c_str());
+    }
+}
+
 // Wine's own default output (on the test's sound server) unmuted and given
 // its mute back. Wine keeps the level at 100 % and lets no program set it.
 void testDefaultOutput()
@@ -231,6 +267,7 @@ int main(int argc, char *argv[])
     testShellOpen(fs::absolute(argv[1]));
     testSpeaker();
     testAudibleOutput();
+    testSessionEnd();
     testDefaultOutput();
     testScreenWake();
     testKeepAwake();
