@@ -21,16 +21,7 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 start_x
 launch_without_console
-# A socket that takes every connection and never says a word.
-python3 -c '
-import socket, sys
-server = socket.socket(socket.AF_UNIX)
-server.bind(sys.argv[1])
-server.listen(64)
-held = []
-while True:
-    held.append(server.accept()[0])' "$WORK/hung" &
-PIDS+=($!)
+start_hung_server "$WORK/hung"
 
 hung_round() {
   PULSE_SERVER="unix:$WORK/hung" start_program

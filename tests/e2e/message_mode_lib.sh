@@ -118,3 +118,17 @@ program_stream() {
 mixer() { # SINK
   echo "$(pactl get-sink-mute "$1") $(pactl get-sink-volume "$1" | grep -o '[0-9]*%' | tr '\n' ' ')"
 }
+
+# A sound server's socket that takes every connection and never says a word.
+start_hung_server() { # SOCKET
+  python3 -c '
+import socket, sys
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(64)
+held = []
+while True:
+    held.append(server.accept()[0])' "$1" &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -S "$1" ] && break; sleep 0.05; done
+}

@@ -21,19 +21,28 @@ case_="${1:?hung, stopped, remembered-mute, stream-killed, server-died or server
 BOX_LIMIT_S=5
 REMINDER_LIMIT_MS=2500
 
-# A socket that takes every connection and never says a word.
-start_hung_server() {
-  export PULSE_SERVER="unix:$WORK/hung"
-  python3 -c '
-import socket, sys
-server = socket.socket(socket.AF_UNIX)
-server.bind(sys.argv[1])
-server.listen(16)
-held = []
-while True:
-    held.append(server.accept()[0])' "$WORK/hung" &
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -S "$WORK/hung" ] && break; sleep 0.05; done
+# The output left muted at 10 %, as the person had it; noted in BEFORE.
+mute_output_low() {
+  pactl set-sink-volume nullsink 10%
+  pactl set-sink-mute nullsink 1
+  BEFORE=$(mixer nullsink)
+}
+
+# While the alarm rings again after what the server did, it is heard.
+output_heard_again() {
+  local during
+  during=$(mixer nullsink)
+  echo "ringing again: $during"
+  [ "$during" = "Mute: no 70% 70% " ] || fail "the output was \"$during\" while the alarm rang again"
+}
+
+# Turned off, the alarm leaves the output as the person had it.
+dismissed_output_given_back() { # REMINDER
+  dismiss "$1" click
+  local after
+  after=$(mixer nullsink)
+  echo "after: $after"
+  [ "$after" = "$BEFORE" ] || fail "the output was left at \"$after\", not \"$BEFORE\""
 }
 
 # Arms a reminder six seconds ahead where no server answers in time: the
@@ -77,7 +86,8 @@ notice_comes() {
 start_x; start_accessibility_bus; launch_without_console
 case "$case_" in
   hung)
-    start_hung_server
+    start_hung_server "$WORK/hung"
+    export PULSE_SERVER="unix:$WORK/hung"
     start_program
     reminder=$(arm_unanswered_alarm)
     notice_comes
@@ -122,22 +132,15 @@ case "$case_" in
 
   stream-killed)
     start_sound
-    pactl set-sink-volume nullsink 10%
-    pactl set-sink-mute nullsink 1
-    before=$(mixer nullsink)
+    mute_output_low
     start_program
     reminder=$(arm_message_alarm)
     sleep 1.5
     python3 "$(dirname "$0")/kill_stream.py" "$(program_stream)"
     sleep 2
     [ -n "$(program_stream)" ] || fail "the melody did not come back in a new stream"
-    during=$(mixer nullsink)
-    echo "after the stream was killed: $during"
-    [ "$during" = "Mute: no 70% 70% " ] || fail "the output was \"$during\" while the alarm rang again"
-    dismiss "$reminder" click
-    after=$(mixer nullsink)
-    echo "after: $after"
-    [ "$after" = "$before" ] || fail "the output was left at \"$after\", not \"$before\"" ;;
+    output_heard_again
+    dismissed_output_given_back "$reminder" ;;
 
   server-restarted)
     # The sink's level and mute saved when the server ends, and restored
@@ -145,9 +148,7 @@ case "$case_" in
     export PULSE_STATE_PATH="$WORK/state"
     PULSE_FIRST_MODULE=module-device-restore
     start_sound
-    pactl set-sink-volume nullsink 10%
-    pactl set-sink-mute nullsink 1
-    before=$(mixer nullsink)
+    mute_output_low
     start_program
     reminder=$(arm_message_alarm)
     sleep 1.5
@@ -156,12 +157,8 @@ case "$case_" in
     start_sound
     echo "the server came back with: $(mixer nullsink)"
     sleep 2.5
-    during=$(mixer nullsink)
-    [ "$during" = "Mute: no 70% 70% " ] || fail "the output was \"$during\" while the alarm rang again"
-    dismiss "$reminder" click
-    after=$(mixer nullsink)
-    echo "after: $after"
-    [ "$after" = "$before" ] || fail "the output was left at \"$after\", not \"$before\"" ;;
+    output_heard_again
+    dismissed_output_given_back "$reminder" ;;
 
   server-died)
     start_sound
