@@ -22,6 +22,9 @@ PACKAGES=(
 DESKTOP_PACKAGES=(
   xvfb xauth x11-utils xdotool wmctrl openbox pulseaudio pulseaudio-utils python3
   pipewire pipewire-pulse pipewire-bin wireplumber
+  # what the reminder says, as a screen reader reads it; ALSA's plugin that
+  # plays into a sound server, standing in for a sound card
+  at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 libasound2-plugins
 )
 WINDOWS_PACKAGES=(
   # the cross compiler, Qt's sources (dpkg-source) and build tool, and the
@@ -41,16 +44,13 @@ case "${1:-}" in
       "${DESKTOP_PACKAGES[@]}" xserver-xephyr faketime valgrind strace
       # libdbus's own way of starting a session bus, which the program must not use
       dbus-x11
-      # ALSA's plugin that plays into a sound server, standing in for a
-      # sound card
-      libasound2-plugins
       # a Wayland session; GNOME's and Plasma's compositors with XWayland;
       # Xfce's and Plasma's X11 window managers; a full-screen terminal to
       # put in front of the program
       weston mutter kwin-wayland xwayland xfwm4 kwin-x11 xterm
-      # the accessibility bus, a screen reader's view of it and a screen
-      # reader; logind and the screensaver stood in for on private buses
-      at-spi2-core python3-pyatspi python3-gi gir1.2-atspi-2.0 orca python3-dbusmock libglib2.0-bin
+      # a screen reader; logind and the screensaver stood in for on private
+      # buses
+      orca python3-dbusmock libglib2.0-bin
       # pictures of the windows on scaled desktops
       imagemagick
       # the Debian package, its metadata and a fresh system to install it on;

@@ -4,7 +4,8 @@
 # debootstrap and kept in the user's cache between runs: what it takes to
 # build (installed there by install-deps.sh, as a new user would), the build
 # with warnings as errors, the unit tests plain and sanitized, and the
-# message-mode alarm with its melody recorded from PulseAudio and PipeWire;
+# message-mode alarm with its melody recorded from PulseAudio and PipeWire,
+# with the sound server's side roads and two alarms on one output;
 # and where Qt for Windows has been built there (an hour, by hand:
 # scripts/build-windows.sh inside), the Windows program under Wine.
 set -euo pipefail
@@ -52,7 +53,7 @@ inside bash /src/scripts/install-deps.sh --desktop-tests
 status=0
 for variant in plain sanitize; do
   echo "=== Debian 13: $variant build, warnings as errors ==="
-  sanitize=OFF tests='^tst_|^e2e_message_mode_click_on_'
+  sanitize=OFF tests='^tst_|^e2e_message_mode_click_on_|^e2e_sound_server_|^e2e_mixer_two_programs|^e2e_mixer_channels_changed_apart'
   [ "$variant" = sanitize ] && sanitize=ON tests='^tst_'
   inside cmake -S /src -B "/root/build-$variant" -DGODZINARZ_SANITIZE=$sanitize \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON > /dev/null
