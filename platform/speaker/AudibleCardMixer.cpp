@@ -3,6 +3,8 @@
 
 #include <alsa/asoundlib.h>
 
+#include <vector>
+
 namespace {
 
 constexpr char DefaultCard[] = "default";
@@ -11,12 +13,14 @@ constexpr const char *PlaybackControls[] = {"Master", "PCM"};
 // A level read back may differ from the one set by the card's own step.
 constexpr long RoundingOfALevel = 1;
 
-bool eachChannel(snd_mixer_elem_t *control, snd_mixer_selem_channel_id_t &channel)
+// The control's playback channels, in order.
+std::vector<snd_mixer_selem_channel_id_t> playbackChannels(snd_mixer_elem_t *control)
 {
-    for (; channel <= SND_MIXER_SCHN_LAST; channel = snd_mixer_selem_channel_id_t(channel + 1))
-        if (snd_mixer_selem_has_playback_channel(control, channel))
-            return true;
-    return false;
+    std::vector<snd_mixer_selem_channel_id_t> channels;
+    for (int channel = SND_MIXER_SCHN_FRONT_LEFT; channel <= SND_MIXER_SCHN_LAST; ++channel)
+        if (snd_mixer_selem_has_playback_channel(control, snd_mixer_selem_channel_id_t(channel)))
+            channels.push_back(snd_mixer_selem_channel_id_t(channel));
+    return channels;
 }
 
 } // namespace
@@ -63,8 +67,7 @@ void AudibleCardMixer::close()
 ChannelLevels AudibleCardMixer::levels() const
 {
     ChannelLevels levels;
-    for (auto channel = SND_MIXER_SCHN_FRONT_LEFT; eachChannel(FControl, channel);
-         channel = snd_mixer_selem_channel_id_t(channel + 1)) {
+    for (const auto channel : playbackChannels(FControl)) {
         long level = 0;
         snd_mixer_selem_get_playback_volume(FControl, channel, &level);
         levels.push_back(level);
@@ -74,10 +77,9 @@ ChannelLevels AudibleCardMixer::levels() const
 
 void AudibleCardMixer::setLevels(const ChannelLevels &levels)
 {
-    size_t index = 0;
-    for (auto channel = SND_MIXER_SCHN_FRONT_LEFT; eachChannel(FControl, channel) && index < levels.size();
-         channel = snd_mixer_selem_channel_id_t(channel + 1))
-        snd_mixer_selem_set_playback_volume(FControl, channel, levels[index++]);
+    const auto channels = playbackChannels(FControl);
+    for (size_t index = 0; index < channels.size() && index < levels.size(); ++index)
+        snd_mixer_selem_set_playback_volume(FControl, channels[index], levels[index]);
 }
 
 bool AudibleCardMixer::switchedOff() const
