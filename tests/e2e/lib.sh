@@ -115,7 +115,21 @@ start_sound() {
   if [ "$SOUND_SERVER" = pipewire ] && ! pactl list short sinks | grep -q nullsink; then
     pactl load-module module-null-sink sink_name=nullsink >/dev/null
     pactl set-default-sink nullsink
+    run_sink_once nullsink
   fi
+}
+
+# PipeWire 1.4 takes a new null sink's level and mute only once the sink
+# has run; on a desktop, the output a person sets has played before.
+run_sink_once() { # SINK
+  parecord --device="$1.monitor" /dev/null &
+  local waker=$!
+  for _ in $(seq 60); do
+    pactl list short sinks | grep -qE "^[0-9]+\s+$1\s.*(RUNNING|IDLE)" && break
+    sleep 0.05
+  done
+  kill "$waker"
+  wait "$waker" 2>/dev/null || true
 }
 
 # Private to the test: its own runtime folder and session bus.

@@ -77,11 +77,13 @@ check_recorded_melody() { # [OPTIONS]
 # Where the machine's console could beep (as root on a virtual terminal),
 # the program would pick it when no sound server answers; hiding it stands
 # for the usual desktop user, who may not use the console.
+# In a mount namespace of its own, whose /dev is made private first rather
+# than its root: in a chroot the root is no mount point to make private.
 launch_without_console() {
   [ -w /dev/tty0 ] || return 0
   cat > "$WORK/without-console" <<SH
 #!/bin/sh
-exec unshare -m sh -c 'mount --bind /dev/null /dev/tty0 && exec "\$0"' "$GODZINARZ"
+exec unshare -m --propagation unchanged sh -c 'mount --make-rprivate /dev && mount --bind /dev/null /dev/tty0 && exec "\$0"' "$GODZINARZ"
 SH
   chmod +x "$WORK/without-console"
   GODZINARZ="$WORK/without-console"
@@ -117,6 +119,22 @@ program_stream() {
 # "Mute: yes 10% 10% ".
 mixer() { # SINK
   echo "$(pactl get-sink-mute "$1") $(pactl get-sink-volume "$1" | grep -o '[0-9]*%' | tr '\n' ' ')"
+}
+
+# Leaves a sink muted at the levels given, one for each channel, as a
+# person would, and waits until the server shows them: PipeWire's service
+# answers a change before its sink has taken it. Prints the sink's mixer.
+set_output_muted() { # SINK LEVEL...
+  local sink=$1 wanted="Mute: yes "
+  shift
+  pactl set-sink-volume "$sink" "$@"
+  pactl set-sink-mute "$sink" 1
+  for level in "$@"; do wanted+="$level "; done
+  for _ in $(seq 100); do
+    [ "$(mixer "$sink")" = "$wanted" ] && break
+    sleep 0.05
+  done
+  mixer "$sink"
 }
 
 # A sound server's socket that takes every connection and never says a word.

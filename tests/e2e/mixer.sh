@@ -19,13 +19,12 @@ if [ "$how" = channels ]; then
   pactl load-module module-null-sink sink_name=quad channels=4 \
     channel_map=front-left,front-right,rear-left,rear-right > /dev/null
   pactl set-default-sink quad
+  run_sink_once quad
   sink=quad
   levels=(10% 20% 85% 30%)
 fi
 [ "$how" = apart ] && levels=(10% 40%)
-pactl set-sink-volume "$sink" "${levels[@]}"
-pactl set-sink-mute "$sink" 1
-before=$(mixer "$sink")
+before=$(set_output_muted "$sink" "${levels[@]}")
 echo "before: $before"
 [ "$sink" = nullsink ] && start_recorder
 start_program

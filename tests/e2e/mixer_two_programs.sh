@@ -7,9 +7,7 @@
 source "$(dirname "$0")/message_mode_lib.sh"
 order="${1:?first or last: whose alarm is turned off first}"
 start_x; start_sound
-pactl set-sink-volume nullsink 10%
-pactl set-sink-mute nullsink 1
-before=$(mixer nullsink)
+before=$(set_output_muted nullsink 10% 10%)
 echo "before: $before"
 
 start_program

@@ -23,9 +23,7 @@ REMINDER_LIMIT_MS=2500
 
 # The output left muted at 10 %, as the person had it; noted in BEFORE.
 mute_output_low() {
-  pactl set-sink-volume nullsink 10%
-  pactl set-sink-mute nullsink 1
-  BEFORE=$(mixer nullsink)
+  BEFORE=$(set_output_muted nullsink 10% 10%)
 }
 
 # While the alarm rings again after what the server did, it is heard.
