@@ -13,10 +13,6 @@ ROUNDS=15
 # A sample this far from silence is the first note's.
 SOUNDING=1000
 
-percentiles() { # FILE of milliseconds: median, 95th percentile, worst
-  sort -n "$1" | awk '{ v[NR] = $1 } END {
-    printf "%d / %d / %d ms", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR] }'
-}
 ms_after() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%d\n", (t - s) * 1000 }'; }
 
 start_x

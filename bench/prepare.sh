@@ -29,3 +29,7 @@ sample_costs() { # SECONDS PROGRAM_PID SERVER_PID...
   rm -f "$own" "$own.server"
 }
 
+percentiles() { # FILE of milliseconds: median, 95th percentile, worst
+  sort -n "$1" | awk '{ v[NR] = $1 } END {
+    printf "%d / %d / %d ms", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR] }'
+}

@@ -13,10 +13,6 @@ install_and_build
 source "$ROOT/tests/e2e/message_mode_lib.sh"
 ROUNDS=10
 
-percentiles() { # FILE of milliseconds: median, 95th percentile, worst
-  sort -n "$1" | awk '{ v[NR] = $1 } END {
-    printf "%d / %d / %d ms", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR] }'
-}
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
 start_x

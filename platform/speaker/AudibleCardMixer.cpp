@@ -100,8 +100,7 @@ void AudibleCardMixer::raise()
     snd_mixer_selem_get_playback_volume_range(FControl, &lowest, &highest);
     FBefore = levels();
     FRaised = audibleLevels(FBefore, lowest, highest);
-    FLevelsRaised = FRaised != FBefore;
-    if (FLevelsRaised)
+    if (FRaised != FBefore)
         setLevels(FRaised);
     FSwitchedOn = switchedOff() && snd_mixer_selem_set_playback_switch_all(FControl, 1) >= 0;
 }
@@ -114,7 +113,7 @@ void AudibleCardMixer::restore()
     close();
     if (!open())
         return;
-    if (FLevelsRaised) {
+    if (FRaised != FBefore) {
         const ChannelLevels now = levels();
         const ChannelLevels back = levelsGivenBack(now, FBefore, FRaised, RoundingOfALevel);
         if (back != now)
@@ -122,6 +121,5 @@ void AudibleCardMixer::restore()
     }
     if (FSwitchedOn && !switchedOff())
         snd_mixer_selem_set_playback_switch_all(FControl, 0);
-    FLevelsRaised = FSwitchedOn = false;
     close();
 }

@@ -30,6 +30,5 @@ private:
     snd_mixer_elem_t *FControl = nullptr;
     ChannelLevels FBefore;
     ChannelLevels FRaised;
-    bool FLevelsRaised = false;
     bool FSwitchedOn = false;
 };

@@ -174,27 +174,20 @@ void AudibleSink::restore(pa_context *context)
     withdraw(context, change.name);
     // Another alarm still ringing on the sink takes the giving back over;
     // answered in order, the streams come before the sink.
-    FRestoring.push_back(change);
-    FRestoring.back().streamsKnown = false;
-    if (!ask(pa_context_get_sink_input_info_list(context, &AudibleSink::streamsListed, this))) {
-        FRestoring.pop_back();
-        return;
-    }
-    if (!ask(pa_context_get_sink_info_by_name(context, change.name.c_str(), &AudibleSink::describedForRestore, this)))
-        FRestoring.pop_back();
+    change.streamsKnown = !ask(pa_context_get_sink_input_info_list(context, &AudibleSink::streamsListed, this));
+    giveBack(context, change);
 }
 
 void AudibleSink::restoreOwed(pa_context *context)
 {
     const auto owed = std::exchange(FOwed, {});
     for (const auto &[name, change] : owed)
-        restoreByName(context, change);
+        giveBack(context, change);
 }
 
-void AudibleSink::restoreByName(pa_context *context, const Change &change)
+void AudibleSink::giveBack(pa_context *context, const Change &change)
 {
     FRestoring.push_back(change);
-    FRestoring.back().sink = PA_INVALID_INDEX;
     if (!ask(pa_context_get_sink_info_by_name(context, change.name.c_str(), &AudibleSink::describedForRestore, this)))
         FRestoring.pop_back();
 }

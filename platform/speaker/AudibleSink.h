@@ -65,7 +65,8 @@ private:
     static void describedForRestore(pa_context *context, const pa_sink_info *info, int eol, void *self);
     static void operationDone(pa_context *context, int success, void *self);
 
-    void restoreByName(pa_context *context, const Change &change);
+    // Asks for the sink, by its name, to give it back what the change took.
+    void giveBack(pa_context *context, const Change &change);
     // What the person had, as noted by another alarm or by this one before
     // its connection was lost; none where the sink is not raised by either.
     const Change *earlierChange(const std::string &sink) const;

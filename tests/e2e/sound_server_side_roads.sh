@@ -64,21 +64,17 @@ arm_unanswered_alarm() {
   echo "$reminder"
 }
 
-# The reminder's notice goes within a few passes once sound returns.
-notice_goes() {
+# The reminder's notice that its melody does not play comes or goes within
+# a few passes of the sound going or coming back.
+notice() { # shown|gone
+  local now
   for _ in $(seq 40); do
-    reminder_says_silent || return 0
+    now=gone
+    reminder_says_silent && now=shown
+    [ "$now" = "$1" ] && return 0
     sleep 0.2
   done
-  fail "the reminder still says its melody does not play"
-}
-
-notice_comes() {
-  for _ in $(seq 40); do
-    reminder_says_silent && return 0
-    sleep 0.2
-  done
-  fail "the reminder does not say its melody does not play"
+  fail "the reminder's notice that its melody does not play is not $1"
 }
 
 start_x; start_accessibility_bus; launch_without_console
@@ -88,7 +84,7 @@ case "$case_" in
     export PULSE_SERVER="unix:$WORK/hung"
     start_program
     reminder=$(arm_unanswered_alarm)
-    notice_comes
+    notice shown
     dismiss "$reminder" click ;;
 
   stopped)
@@ -97,9 +93,9 @@ case "$case_" in
     pids=$(sound_server_pids)
     kill -STOP $pids
     reminder=$(arm_unanswered_alarm)
-    notice_comes
+    notice shown
     kill -CONT $pids
-    notice_goes
+    notice gone
     start_recorder
     sleep 3
     dismiss "$reminder" click
@@ -165,7 +161,7 @@ case "$case_" in
     sleep 1.5
     reminder_says_silent && fail "the reminder says its melody does not play while it does"
     stop_sound
-    notice_comes
+    notice shown
     echo "with the server gone, the reminder says its melody does not play"
     dismiss "$reminder" click ;;
 esac
