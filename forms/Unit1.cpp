@@ -491,17 +491,31 @@ void TForm1::startWatch()
     showMinimized();
     FWatch.arm(FPlatform.clock.localNow());
     Timer1->setEnabled(true);
-    aimAtAlarmSecond();
+    aimAtAlarmSecond([self = QPointer<TForm1>(this)] {
+        if (self)
+            self->warnOfUnguardedSleep();
+    });
 }
 
-void TForm1::aimAtAlarmSecond()
+void TForm1::aimAtAlarmSecond(WakeAlarm::Unguarded unguarded)
 {
     const QDateTime second = AlarmWatch::nextAlarmSecond(FPlatform.clock.localNow(), TimePicker->time());
     // Each wake-up asked for is a request to the system; a timer set or a
     // zone changed mostly leaves the second where it was.
     if (second != Timer1->aimedSecond())
-        FPlatform.wakeAlarm.wakeAt(second);
+        FPlatform.wakeAlarm.wakeAt(second, std::move(unguarded));
     Timer1->aimAt(second);
+}
+
+// As with the sound, the alarm stays armed: it acts at its second if the
+// computer is awake then, else as soon as it wakes.
+void TForm1::warnOfUnguardedSleep()
+{
+    showBox(nullptr, QMessageBox::Warning,
+            QStringLiteral("Nic na tym komputerze nie obudzi go na alarm ani nie powstrzyma przed "
+                           "uśpieniem: system odmówił blokady usypiania.\nAlarm jest ustawiony; jeśli "
+                           "komputer zaśnie przed jego czasem, alarm zadziała dopiero po przebudzeniu."),
+            QStringLiteral("Komputer może zasnąć"));
 }
 
 void TForm1::Timer1Timer()

@@ -5,6 +5,7 @@
 
 #include "AlarmWatch.h"
 #include "platform/Platform.h"
+#include "platform/WakeAlarm.h"
 
 class QFileDialog;
 class QFrame;
@@ -80,7 +81,8 @@ private:
     void startWatch();
     void warnIfSilent();
     void warnOfSilentAlarm();
-    void aimAtAlarmSecond();
+    void warnOfUnguardedSleep();
+    void aimAtAlarmSecond(WakeAlarm::Unguarded unguarded = {});
 
     Platform FPlatform;
     AlarmWatch FWatch;

@@ -21,18 +21,6 @@ const QString ZoneFolder = QStringLiteral("/etc");
 
 } // namespace
 
-bool programMayWakeTheComputer()
-{
-    static const bool may = [] {
-        const int timer = timerfd_create(CLOCK_REALTIME_ALARM, TFD_CLOEXEC);
-        if (timer < 0)
-            return false;
-        close(timer);
-        return true;
-    }();
-    return may;
-}
-
 // A timer on the real-time clock at an absolute time: the kernel fires it
 // when that time comes, at once where the clock passed it meanwhile (set
 // forward, or at the resume from sleep), and cancels it whenever the clock is

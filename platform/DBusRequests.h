@@ -18,6 +18,8 @@ void whenAnswered(QObject *context, const QDBusPendingCall &call,
 
 // logind's block on what ("sleep", "sleep:idle"), which desktops show with
 // why to the one who would suspend, held while the descriptor given to
-// granted is open. Nothing comes where no system bus or logind answers.
+// granted is open. refused is told where logind says no (a user without
+// the right); nothing comes where no system bus or logind answers.
 void requestSleepBlock(QObject *context, const QString &what, const QString &why,
-                       std::function<void(const QDBusUnixFileDescriptor &)> granted);
+                       std::function<void(const QDBusUnixFileDescriptor &)> granted,
+                       std::function<void()> refused = {});

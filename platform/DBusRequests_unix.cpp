@@ -17,7 +17,8 @@ void whenAnswered(QObject *context, const QDBusPendingCall &call,
 }
 
 void requestSleepBlock(QObject *context, const QString &what, const QString &why,
-                       std::function<void(const QDBusUnixFileDescriptor &)> granted)
+                       std::function<void(const QDBusUnixFileDescriptor &)> granted,
+                       std::function<void()> refused)
 {
     const QDBusConnection system = QDBusConnection::systemBus();
     if (!system.isConnected())
@@ -26,8 +27,11 @@ void requestSleepBlock(QObject *context, const QString &what, const QString &why
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     inhibit << what << QStringLiteral("Godzinarz") << why << QStringLiteral("block");
-    whenAnswered(context, system.asyncCall(inhibit), [granted = std::move(granted)](const QDBusMessage &reply) {
+    whenAnswered(context, system.asyncCall(inhibit), [granted = std::move(granted), refused = std::move(refused)](
+                                                         const QDBusMessage &reply) {
         if (reply.type() == QDBusMessage::ReplyMessage)
             granted(reply.arguments().value(0).value<QDBusUnixFileDescriptor>());
+        else if (refused && reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+            refused();
     });
 }

@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <memory>
 
 // Asks the computer to wake from sleep for the armed alarm's second, by the
@@ -12,8 +13,12 @@
 class WakeAlarm
 {
 public:
+    // Told, on the GUI thread, where it turns out that nothing will wake the
+    // computer for the second and nothing keeps it awake until then.
+    using Unguarded = std::function<void()>;
+
     virtual ~WakeAlarm() = default;
-    virtual void wakeAt(const QDateTime &second) = 0;
+    virtual void wakeAt(const QDateTime &second, Unguarded unguarded) = 0;
     virtual void withdraw() = 0;
 };
 
@@ -23,7 +28,7 @@ public:
     SystemWakeAlarm();
     ~SystemWakeAlarm() override;
 
-    void wakeAt(const QDateTime &second) override;
+    void wakeAt(const QDateTime &second, Unguarded unguarded) override;
     void withdraw() override;
 
 private:

@@ -186,8 +186,9 @@ int majorVersion(const QString &version)
 
 // The route is chosen at each arming: none where the alarm's own timer wakes
 // the machine, the user's service manager where it can, Plasma's power
-// manager where it runs, else logind's block on sleep, held while the alarm
-// waits. Answers arrive later; one for an arming since replaced is dropped.
+// manager where it runs with the right to, else logind's block on sleep,
+// held while the alarm waits; where logind refuses that too, the arming is
+// told. Answers arrive later; one for an arming since replaced is dropped.
 class SystemWakeAlarm::Route : public QObject
 {
 public:
@@ -203,9 +204,10 @@ public:
         qDBusRegisterMetaType<QList<ExecCommand>>();
     }
 
-    void wakeAt(const QDateTime &second)
+    void wakeAt(const QDateTime &second, Unguarded unguarded)
     {
         withdraw(QDBus::NoBlock);
+        FUnguarded = std::move(unguarded);
         if (programMayWakeTheComputer())
             return;
         const QDBusConnection session = QDBusConnection::sessionBus();
@@ -229,13 +231,7 @@ public:
         ++FArming;
         FSleepBlock = QDBusUnixFileDescriptor();
         stopTimer(mode);
-        if (FPlasmaWakeup) {
-            QDBusMessage clear = QDBusMessage::createMethodCall(PlasmaPower, PlasmaPowerPath, PlasmaPower,
-                                                                QStringLiteral("clearWakeup"));
-            clear << int(FPlasmaWakeup);
-            withdrawBy(clear, mode);
-            FPlasmaWakeup = 0;
-        }
+        clearPlasmaWakeup(mode);
     }
 
 private:
@@ -344,11 +340,42 @@ private:
         schedule << session.baseService() << QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))
                  << quint64(second.toSecsSinceEpoch());
         whenAnswered(session.asyncCall(schedule), [this, second](const QDBusMessage &reply) {
-            if (reply.type() == QDBusMessage::ReplyMessage)
-                FPlasmaWakeup = reply.arguments().value(0).toUInt();
-            else
+            if (reply.type() != QDBusMessage::ReplyMessage) {
                 blockSleep(second);
+                return;
+            }
+            FPlasmaWakeup = reply.arguments().value(0).toUInt();
+            checkPlasmaMayWake(second);
         });
+    }
+
+    // Plasma answers with a cookie even where its power manager was not
+    // given the right to wake the computer (its installation only warns
+    // when it cannot give it): the wake-up is then a promise nobody keeps.
+    void checkPlasmaMayWake(const QDateTime &second)
+    {
+        QDBusMessage owner = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
+        owner << PlasmaPower;
+        whenAnswered(QDBusConnection::sessionBus().asyncCall(owner), [this, second](const QDBusMessage &reply) {
+            const pid_t process = pid_t(reply.arguments().value(0).toUInt());
+            if (reply.type() == QDBusMessage::ReplyMessage && processMayWakeTheComputer(process))
+                return;
+            clearPlasmaWakeup(QDBus::NoBlock);
+            blockSleep(second);
+        });
+    }
+
+    void clearPlasmaWakeup(QDBus::CallMode mode)
+    {
+        if (!FPlasmaWakeup)
+            return;
+        QDBusMessage clear = QDBusMessage::createMethodCall(PlasmaPower, PlasmaPowerPath, PlasmaPower,
+                                                            QStringLiteral("clearWakeup"));
+        clear << int(FPlasmaWakeup);
+        withdrawBy(clear, mode);
+        FPlasmaWakeup = 0;
     }
 
     // At the end of the program the request must leave before it does.
@@ -362,10 +389,16 @@ private:
     {
         const quint64 arming = FArming;
         const QString why = QStringLiteral("Alarm o ") + second.toString(QStringLiteral("HH:mm:ss"));
-        requestSleepBlock(this, QStringLiteral("sleep"), why, [this, arming](const QDBusUnixFileDescriptor &block) {
-            if (arming == FArming)
-                FSleepBlock = block;
-        });
+        requestSleepBlock(
+            this, QStringLiteral("sleep"), why,
+            [this, arming](const QDBusUnixFileDescriptor &block) {
+                if (arming == FArming)
+                    FSleepBlock = block;
+            },
+            [this, arming] {
+                if (arming == FArming && FUnguarded)
+                    FUnguarded();
+            });
     }
 
     // Runs answered with the reply, unless the arming it was for is over.
@@ -379,6 +412,7 @@ private:
     }
 
     quint64 FArming = 0;
+    Unguarded FUnguarded;
     QString FTimer;
     // Plasma's cookie for the wake-up it holds; 0 for none.
     uint FPlasmaWakeup = 0;
@@ -395,9 +429,9 @@ SystemWakeAlarm::~SystemWakeAlarm()
     FRoute->withdraw(QDBus::Block);
 }
 
-void SystemWakeAlarm::wakeAt(const QDateTime &second)
+void SystemWakeAlarm::wakeAt(const QDateTime &second, Unguarded unguarded)
 {
-    FRoute->wakeAt(second);
+    FRoute->wakeAt(second, std::move(unguarded));
 }
 
 void SystemWakeAlarm::withdraw()

@@ -42,7 +42,7 @@ SystemWakeAlarm::SystemWakeAlarm()
 
 SystemWakeAlarm::~SystemWakeAlarm() = default;
 
-void SystemWakeAlarm::wakeAt(const QDateTime &second)
+void SystemWakeAlarm::wakeAt(const QDateTime &second, Unguarded)
 {
     FRoute->wakeAt(second);
 }

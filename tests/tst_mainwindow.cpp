@@ -303,11 +303,21 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer_data()
     QTest::addColumn<QString>("text");
     // Nothing on the machine would sound.
     QTest::addColumn<bool>("silent");
+    // Nothing would wake the computer or keep it awake until the alarm.
+    QTest::addColumn<bool>("unguarded");
+    // The captions of the warnings told just after arming.
+    QTest::addColumn<QStringList>("warnings");
     // Any file that is there: the test program itself.
-    QTest::newRow("file") << false << QCoreApplication::applicationFilePath() << false;
-    QTest::newRow("file, nothing to sound on") << false << QCoreApplication::applicationFilePath() << true;
-    QTest::newRow("message") << true << "Spotkanie" << false;
-    QTest::newRow("message, nothing to sound on") << true << "Spotkanie" << true;
+    const QString file = QCoreApplication::applicationFilePath();
+    const QString silence = QStringLiteral("Alarm bez dźwięku");
+    const QString sleep = QStringLiteral("Komputer może zasnąć");
+    QTest::newRow("file") << false << file << false << false << QStringList();
+    QTest::newRow("file, nothing to sound on") << false << file << true << false << QStringList();
+    QTest::newRow("file, nothing keeps the computer awake") << false << file << false << true << QStringList{sleep};
+    QTest::newRow("message") << true << "Spotkanie" << false << false << QStringList();
+    QTest::newRow("message, nothing to sound on") << true << "Spotkanie" << true << false << QStringList{silence};
+    QTest::newRow("message, neither sound nor an awake computer")
+        << true << "Spotkanie" << true << true << QStringList{sleep, silence};
 }
 
 void MainWindowTest::armingMinimizesAndStartsTheTimer()
@@ -315,6 +325,8 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     QFETCH(bool, messageMode);
     QFETCH(QString, text);
     QFETCH(bool, silent);
+    QFETCH(bool, unguarded);
+    QFETCH(QStringList, warnings);
     AppWindows app;
     QVERIFY(app.mainWindowActive());
     TForm1 *form = app.form1.get();
@@ -323,26 +335,26 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     (messageMode ? form->Edit2 : form->Edit1)->setText(text);
     form->TimePicker->setTime(QTime(18, 30, 0));
     app.fakes.speaker.silent = silent;
+    app.fakes.wakeAlarm.unguarded = unguarded;
     QVERIFY(app.fakes.wakeAlarm.asked.isEmpty());
     ModalWatcher watcher;
     form->OKbtn->click();
-    // A silent reminder is told of just after arming, and armed all the
-    // same; a file needs no sound.
+    // What will not be is told just after arming, and the alarm armed all
+    // the same; a file needs no sound.
     QCoreApplication::processEvents();
-    if (messageMode && silent) {
-        QTRY_COMPARE(watcher.boxes.size(), 1);
-        QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
-        QCOMPARE(watcher.boxes[0].caption, QStringLiteral("Alarm bez dźwięku"));
-        QVERIFY(watcher.boxes[0].text.contains(QStringLiteral("Alarm jest ustawiony")));
+    QTRY_COMPARE(watcher.boxes.size(), warnings.size());
+    for (qsizetype i = 0; i < warnings.size(); ++i) {
+        QCOMPARE(watcher.boxes[i].icon, QMessageBox::Warning);
+        QCOMPARE(watcher.boxes[i].caption, warnings[i]);
+        QVERIFY(watcher.boxes[i].text.contains(QStringLiteral("Alarm jest ustawiony")));
         // Owned by the minimized main window, it would be hidden with it.
-        QCOMPARE(watcher.boxes[0].owner, nullptr);
-    } else {
-        QVERIFY(watcher.boxes.isEmpty());
+        QCOMPARE(watcher.boxes[i].owner, nullptr);
     }
     QVERIFY(form->isMinimized());
     QVERIFY(form->Timer1->isEnabled());
     // The timer sleeps to the alarm's second and the computer is asked to
-    // wake for it; both move when the time changes in the window, OK or not.
+    // wake for it; both move when the time changes in the window, OK or not,
+    // which tells nothing again.
     const QDate today = app.fakes.clock.now.date();
     QCOMPARE(app.fakes.alarmTimer.moment, QDateTime(today, QTime(18, 30, 0, AlarmTimer::PhaseMs)));
     form->TimePicker->setTime(QTime(7, 15, 0));
@@ -350,6 +362,8 @@ void MainWindowTest::armingMinimizesAndStartsTheTimer()
     QCOMPARE(app.fakes.wakeAlarm.asked, (QList<QDateTime>{QDateTime(today, QTime(18, 30, 0)),
                                                           QDateTime(today.addDays(1), QTime(7, 15, 0))}));
     QVERIFY(app.fakes.wakeAlarm.armed);
+    QCoreApplication::processEvents();
+    QCOMPARE(watcher.boxes.size(), warnings.size());
 }
 
 void MainWindowTest::aSoundSearchWithoutAnAnswerWarnsAfterALimit()

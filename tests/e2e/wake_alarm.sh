@@ -6,15 +6,22 @@
 # the computer where that manager may wake it (systemd 254 on), else Plasma's
 # power manager where it runs, and otherwise holds logind's block on sleep,
 # "Alarm o HH:MM:SS", while it waits; so it does where the manager's timer
-# failed (a manager without the right to wake the computer). Each is given
-# back when the program ends. systemd, Plasma's power manager and logind are
+# failed (a manager without the right to wake the computer), and where
+# Plasma's power manager runs without the right (its cookie promises a
+# wake-up nobody will make). Where logind refuses the block too, arming says
+# so in a box, and the alarm stays armed. Each is given back when the
+# program ends. systemd, Plasma's power manager and logind are
 # python-dbusmock's stand-ins on private buses; the manager's version, how
-# its timer stands and whether Plasma's runs say which route holds.
+# its timer stands, whether Plasma's runs and with what right, and whether
+# logind grants the block say which route holds.
 source "$(dirname "$0")/lib.sh"
-route="${1:?own, timer, failed-timer, plasma or inhibitor}"
+route="${1:?own, timer, failed-timer, plasma, plasma-without-right, inhibitor or refused-inhibitor}"
 start_x
 start_private_buses
 start_mock --system --template logind
+logind() { # METHOD ARGS...
+  gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 -m "$@"
+}
 timer_state=active
 [ "$route" = failed-timer ] && timer_state=failed
 start_mock --session --template "$(dirname "$0")/systemd_timers.py" --parameters "{\"timer_state\": \"$timer_state\"}"
@@ -28,14 +35,25 @@ done
 case "$route" in
   own) version="257.9-1~deb13u1" ;;
   timer|failed-timer) version="257.9-1~deb13u1" ;;
-  plasma) version="252.36-1~deb12u1" ;;
-  inhibitor) version="252.36-1~deb12u1" ;;
+  plasma|plasma-without-right) version="252.36-1~deb12u1" ;;
+  inhibitor|refused-inhibitor) version="252.36-1~deb12u1" ;;
 esac
+if [ "$route" = refused-inhibitor ]; then
+  # As for a user outside an active session of the seat, without polkit's leave.
+  logind org.freedesktop.DBus.Mock.AddMethod org.freedesktop.login1.Manager Inhibit ssss h \
+    "raise dbus.exceptions.DBusException('Access denied', name='org.freedesktop.DBus.Error.AccessDenied')" >/dev/null
+fi
 plasma() { # METHOD ARGS...
   gdbus call --session -d org.kde.Solid.PowerManagement -o /org/kde/Solid/PowerManagement -m "$@"
 }
-if [ "$route" = plasma ]; then
-  start_mock --session org.kde.Solid.PowerManagement /org/kde/Solid/PowerManagement org.kde.Solid.PowerManagement
+if [[ "$route" = plasma* ]]; then
+  # Plasma's power manager holds the right to wake the computer (root's
+  # here) unless its installation could not give it.
+  rights=()
+  [ "$route" = plasma-without-right ] && rights=(setpriv --bounding-set=-wake_alarm --inh-caps=-wake_alarm)
+  "${rights[@]}" /usr/bin/python3 -m dbusmock --session org.kde.Solid.PowerManagement /org/kde/Solid/PowerManagement \
+    org.kde.Solid.PowerManagement >>"$WORK/mocks.log" 2>&1 &
+  PIDS+=($!)
   for _ in $(seq 100); do
     plasma org.freedesktop.DBus.Mock.AddMethod org.kde.Solid.PowerManagement scheduleWakeup sot u "ret = 7" \
       >/dev/null 2>&1 && break
@@ -84,16 +102,31 @@ elif [ "$route" = timer ]; then
   timer=$(echo "$calls" | grep -oE "godzinarz-wake-[0-9]+-[0-9]+\.timer" | head -1)
   echo "asked for $timer at $calendar"
   [ "$(inhibitors)" = "$NO_INHIBITORS" ] || fail "sleep blocked although the timer wakes: $(inhibitors)"
+elif [ "$route" = refused-inhibitor ]; then
+  box=$(wait_for_window "^Komputer może zasnąć$" 5)
+  echo "arming told that nothing keeps the computer awake: \"$(xdotool getwindowname "$box")\""
+  xdotool windowactivate --sync "$box" key Return 2>/dev/null || xdotool key Return
+  wait_gone "$box"
+  kill -0 "$PROGRAM" || fail "the program ended after the box"
+  [ -n "$(grep -l "^clockid:" /proc/"$PROGRAM"/fdinfo/*)" ] || fail "the alarm is no longer armed after the box"
 else
   echo "while armed: $(inhibitors)"
   inhibitors | grep -qF "('sleep', 'Godzinarz', 'Alarm o $alarm', 'block'" || fail "sleep not blocked while armed"
-  if [ "$route" = failed-timer ]; then
+  if [ "$route" = plasma-without-right ]; then
+    plasma org.freedesktop.DBus.Mock.GetCalls | grep -F "'clearWakeup'" | grep -qF "<7>" \
+      || fail "the wake-up Plasma cannot make was not withdrawn: $(plasma org.freedesktop.DBus.Mock.GetCalls)"
+    echo "Plasma's power manager may not wake the computer: its wake-up withdrawn, sleep blocked"
+  elif [ "$route" = failed-timer ]; then
     echo "$calls" | grep -qF "'StartTransientUnit'" || fail "no timer was tried: $calls"
   else
     echo "$calls" | grep -qF "StartTransientUnit" && fail "a timer that cannot wake was asked for"
   fi
 fi
 
+# Told only where nothing guards the computer's sleep.
+if [ "$route" != refused-inhibitor ] && xdotool search --name "^Komputer może zasnąć$" > /dev/null 2>&1; then
+  fail "arming said the computer may sleep through the alarm"
+fi
 kill -TERM "$PROGRAM"
 wait "$PROGRAM" || true
 sleep 0.3

@@ -91,10 +91,14 @@ public:
     // Each second the computer was asked to wake at, in order.
     QList<QDateTime> asked;
     bool armed = false;
-    void wakeAt(const QDateTime &second) override
+    // The computer can be neither woken nor kept awake.
+    bool unguarded = false;
+    void wakeAt(const QDateTime &second, Unguarded told) override
     {
         asked.append(second);
         armed = true;
+        if (unguarded && told)
+            told();
     }
     void withdraw() override { armed = false; }
 };
