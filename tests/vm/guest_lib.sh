@@ -24,6 +24,17 @@ start_as_user() {
   chmod 666 "$WORK/ran"
 }
 
+# The program as a desktop starts it: inside the user's session on the
+# machine's seat, the active one (logind's session on the first virtual
+# terminal, as a login there makes it), where polkit lets the user block the
+# computer's sleep. Elsewhere (the lingering manager's, a service's) polkit
+# lets nobody but root.
+start_in_session() {
+  start_as_user
+  LAUNCH=(systemd-run --quiet --wait --pipe --collect --uid="$USER_NAME" -p PAMName=login -p TTYPath=/dev/tty1
+          --setenv=DISPLAY="$DISPLAY" --setenv=DBUS_SESSION_BUS_ADDRESS="unix:path=/run/user/$USER_ID/bus" --)
+}
+
 # Waits up to a minute for a service to be on the user's bus.
 on_user_bus() { # NAME
   local give_up=$(( $(date +%s) + 60 ))
@@ -46,7 +57,8 @@ arm_file_alarm() { # SECONDS_AHEAD
   type_file_path "$WORK/budzik"
   click_ok
   sleep 2
-  pgrep -x godzinarz > /dev/null || fail "the program ended at arming: $(cat "$WORK/program.log")"
+  # The program itself, not what started it.
+  PROGRAM=$(pgrep -nx godzinarz) || fail "the program ended at arming: $(cat "$WORK/program.log")"
 }
 
 # Waits for the alarm's program and checks it ran once, within the bounds
@@ -125,16 +137,69 @@ expect_user_wake_timer() {
   expect_no_waking_timer_of_the_program
 }
 
-# Plasma's power manager as the user's session runs it, on the test's display;
+# Plasma's power manager as the user's session runs it (POWER_MANAGER, the
+# installed one unless given), on the test's display;
 # the services it starts through the bus are told the display as a Plasma
 # session's start tells them (without it, its shortcut service hangs it).
 start_plasma_power_manager() {
   "${AS_USER[@]}" dbus-update-activation-environment --systemd DISPLAY="$DISPLAY"
-  "${AS_USER[@]}" DISPLAY="$DISPLAY" /usr/lib/x86_64-linux-gnu/libexec/org_kde_powerdevil \
+  "${AS_USER[@]}" DISPLAY="$DISPLAY" "${POWER_MANAGER:-/usr/lib/x86_64-linux-gnu/libexec/org_kde_powerdevil}" \
     > "$WORK/powerdevil.log" 2>&1 &
   POWERDEVIL=$!
   PIDS+=("$POWERDEVIL")
   on_user_bus org.kde.Solid.PowerManagement || fail "Plasma's power manager did not come up: $(cat "$WORK/powerdevil.log")"
+}
+
+# logind set to suspend the computer as soon as it is idle for 5 s, as a
+# desktop's power settings have it do after a while: from now on, only a
+# block keeps it awake, the test's own until the program holds one.
+suspend_when_idle() {
+  systemd-inhibit --what=sleep --who="the test" --why="until armed" --mode=block sleep infinity &
+  TEST_BLOCK=$!
+  PIDS+=("$TEST_BLOCK")
+  mkdir -p /run/systemd/logind.conf.d
+  printf '[Login]\nIdleAction=suspend\nIdleActionSec=5s\n' > /run/systemd/logind.conf.d/godzinarz-idle.conf
+  systemctl restart systemd-logind
+}
+
+# Armed, the program holds logind's block on sleep for its alarm: listed
+# as desktops list it, and named to the person who asks to suspend from a
+# terminal. The test's own block is then let go: nothing else keeps the
+# idle computer awake until the alarm. The host checks that it did not
+# sleep before the alarm's second.
+expect_kept_awake() {
+  local held
+  held=$(busctl call org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.login1.Manager ListInhibitors)
+  echo "guest: logind's blocks: $held"
+  [[ "$held" == *'"sleep" "Godzinarz" "Alarm o '"$(date -d "@$ALARM" +%H:%M:%S)"'" "block" '"$USER_ID $PROGRAM"* ]] \
+    || fail "the program holds no block on sleep"
+  local refused
+  refused=$("${AS_USER[@]}" script -qec "systemctl suspend" /dev/null 2>&1 || true)
+  echo "guest: the user's systemctl suspend on a terminal: $refused"
+  [[ "$refused" == *'Operation inhibited by "Godzinarz"'* ]] || fail "a suspend from the terminal was not refused"
+  kill "$TEST_BLOCK"
+  for _ in $(seq 50); do
+    busctl call org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.login1.Manager ListInhibitors \
+      | grep -q '"the test"' || break
+    sleep 0.1
+  done
+  echo "guest: kept awake for the alarm's second $ALARM"
+}
+
+# Once the alarm is over and its block gone, the idle computer sleeps by
+# itself (the host wakes it a moment later): the idle policy held only
+# because of the block. Then it is set back, so that the guest can end.
+expect_asleep_once_idle() {
+  local slept
+  for _ in $(seq 60); do
+    slept=$(dmesg | grep -c "PM: suspend entry" || true)
+    [ "$slept" -gt 0 ] && break
+    sleep 1
+  done
+  [ "$slept" -gt 0 ] || fail "the idle computer did not sleep once the alarm was over"
+  echo "guest: asleep by itself once the alarm was over"
+  rm /run/systemd/logind.conf.d/godzinarz-idle.conf
+  systemctl restart systemd-logind
 }
 
 # Puts the computer to sleep, where nothing from outside wakes it before the

@@ -5,7 +5,7 @@
 # XTest; Debian 12's also Plasma's power manager, which wakes the computer for
 # the session's programs there. It boots one of two ways: straight into a
 # script that mounts the project and the build from the host and runs one
-# test case as root, or with systemd, logind and an ordinary user whose
+# test case as root, or with systemd, logind, polkit and an ordinary user whose
 # service manager lingers, where a service runs the case once the user's
 # manager is up. Built once per version of this script and kept in the
 # user's cache; prints the folder that holds the disk image, the kernel and
@@ -17,7 +17,7 @@ PACKAGES=(
   linux-image-amd64 initramfs-tools kmod util-linux-extra procps tzdata
   xvfb openbox x11-utils xdotool fonts-dejavu-core
   libqt6widgets6 libqt6dbus6 qt6-qpa-plugins
-  systemd-sysv libpam-systemd dbus dbus-user-session
+  systemd-sysv libpam-systemd dbus dbus-user-session polkitd
 )
 case "$RELEASE" in
   trixie) ;;

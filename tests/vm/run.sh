@@ -21,11 +21,17 @@ RUN_DEADLINE=600
 SLEEP_DEADLINE=120
 
 # The cases of an ordinary user boot with systemd: Plasma's (plasma_*) on
-# Debian 12, whose Plasma wakes the computer for the session's programs.
+# Debian 12, whose Plasma wakes the computer for the session's programs, as
+# does the one where only logind's block keeps it awake (sleep_block).
 RELEASE=trixie BOOT="init=/sbin/godzinarz-test-init"
 case "$CASE" in
   user_*) BOOT= ;;
-  plasma_*) BOOT= RELEASE=bookworm ;;
+  plasma_* | sleep_block) BOOT= RELEASE=bookworm ;;
+esac
+# The cases where the computer is kept awake fall asleep once the alarm is
+# over, and are woken from outside after this long.
+case "$CASE" in
+  sleep_block | plasma_without_right) SLEEP_DEADLINE=5 ;;
 esac
 IMAGE=$(bash "$HERE/image.sh" "$RELEASE")
 WORK=$(mktemp -d)
@@ -111,7 +117,16 @@ tr -d '\r' < "$WORK/serial.log" | grep -v "^\[" || true
 grep -q "^guest: exit status 0" "$WORK/serial.log" && grep -q "^PASS" "$WORK/serial.log" \
   || { echo "FAIL: the case failed in the guest: $(cat "$WORK/qemu.log")"; exit 1; }
 case "$CASE" in
-  suspend | user_* | plasma_*)
+  sleep_block | plasma_without_right)
+    # Awake for the alarm, and asleep by itself only once it was over.
+    alarm=$(tr -d '\r' < "$WORK/serial.log" | sed -n "s/^guest: kept awake for the alarm's second \([0-9]*\)$/\1/p")
+    asleep=$(sed -n 's/^SUSPEND //p' "$WORK/events" | head -1)
+    [ -n "$asleep" ] || { echo "FAIL: the guest never fell asleep"; exit 1; }
+    early=$(awk -v asleep="$asleep" -v alarm="$alarm" 'BEGIN { printf "%d", (alarm - asleep) * 1000 }')
+    [ "$early" -le 0 ] || { echo "FAIL: the guest fell asleep $early ms before the alarm's second"; exit 1; }
+    echo "host: the guest stayed awake until the alarm, and fell asleep $((-early)) ms after its second"
+    ;;
+  suspend | user_* | plasma_suspend)
     [ "$slept" = 1 ] || { echo "FAIL: the guest was never seen suspended"; exit 1; }
     [ "$woken_from_outside" = 0 ] || { echo "FAIL: the guest did not wake by itself"; exit 1; }
     alarm=$(tr -d '\r' < "$WORK/serial.log" | sed -n "s/^guest: suspending .* second \([0-9]*\)$/\1/p")
