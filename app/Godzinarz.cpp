@@ -9,6 +9,7 @@
 #include "platform/EndSignals.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/Platform.h"
+#include "platform/RunQtSettings.h"
 #include "platform/ScreenWake.h"
 #include "platform/SessionBus.h"
 #include "platform/ShellOpen.h"
@@ -17,12 +18,11 @@
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <cstdio>
@@ -106,14 +106,7 @@ int runProgram(int argc, char *argv[])
             break;
         }
 
-    // Qt's file dialog notes the folders it visited in the settings every Qt
-    // program of the user shares. This program keeps no settings: what Qt
-    // writes goes to a folder of the run's own, removed as the program ends.
-    // (On Windows Qt's settings are in the registry, which has no such
-    // folder.)
-    QTemporaryDir runSettings;
-    if (runSettings.isValid())
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, runSettings.path());
+    const RunQtSettings qtSettings;
 
     SystemClock clock;
     SystemAlarmTimer alarmTimer;
@@ -137,6 +130,13 @@ int runProgram(int argc, char *argv[])
 
     Form1->show();
     const int status = QApplication::exec();
+#ifdef Q_OS_WIN
+    // Qt's file dialog writes the folders it visited as it is deleted, and
+    // on Windows only to the registry that every Qt program shares: the
+    // program's is left to the end of the process instead.
+    if (Form1->OpenDialog1)
+        Form1->OpenDialog1->setParent(nullptr);
+#endif
     Form3 = nullptr;
     Form2 = nullptr;
     Form1 = nullptr;

@@ -3,7 +3,8 @@
 # The Windows program under Wine, in Xvfb under openbox, as a person uses it:
 # the main window at the right edge; the help at the top right, closed by
 # Escape; a program run at its second; a missing file reported as it is
-# chosen; the reminder above the others, ended by "Wyłącz alarm" and by its
+# chosen; nothing left in the registry by the file dialog; the reminder
+# above the others, ended by "Wyłącz alarm" and by its
 # accelerator Alt+W; the computer asked to wake for the alarm and kept awake
 # while it rings. Skipped (status 77) on a machine
 # without Qt for Windows built, which takes an hour: scripts/build-windows-qt.sh.
@@ -78,6 +79,21 @@ wait_gone "$box"
 xdotool key alt+k
 wait_for_exit 10
 echo "a missing file gave \"Komunikat˙\" at arming"
+
+# Qt's file dialog remembers the folders it visited in the registry, which
+# every Qt program of the user shares; the program keeps no settings.
+start_program 60
+xdotool key alt+w
+dialog=$(wait_for_window "^Otwarcie pliku wykonywalnego$" 15)
+type_text "$(winepath -w "$WORK/leave_trace.exe")"
+xdotool key Return
+wait_gone "$dialog"
+xdotool key alt+k
+wait_for_exit 10
+if wine reg query 'HKCU\Software\QtProject' /s > "$WORK/registry" 2>&1; then
+  fail "Qt's settings were left in the registry: $(cat "$WORK/registry")"
+fi
+echo "the file dialog left nothing in the registry"
 
 # Wine's Beep makes no sound and returns at once; its relay trace shows each
 # call with its frequency and length.
