@@ -3,7 +3,7 @@
 // device, for recording. "presets" plays all thirteen, half a second apart,
 // and prints each note as frequency/duration; "stalled" plays psOK twice, the
 // second time held up inside its first note as a busy window thread would
-// hold it, and prints the notes as they should sound; "ring SECONDS" repeats
+// hold it, and prints the notes as they should sound: unmoved; "ring SECONDS" repeats
 // the alarm's Play and one-second Rest and prints the CPU time it took.
 #include "components/DzOdeum.h"
 #include "forms/AlarmRhythm.h"
@@ -20,9 +20,9 @@
 
 namespace {
 
-// Longer than the melody catches up after, so what follows the stall starts
-// late rather than hurried.
-constexpr quint32 StallMs = 45;
+// Far longer than a player that asks for each change as it comes could catch
+// up: the melody told to the speaker ahead sounds on plan all the same.
+constexpr quint32 StallMs = 300;
 
 // The system's clock, whose next wait can be made to end late.
 class StallingClock final : public Clock
@@ -88,10 +88,7 @@ int main(int argc, char *argv[])
         printNotes(out, notes);
         beeper.PlayPreset(TDzBeeper::psOK);
         beeper.Rest(500);
-        // The stall is heard as a pause after the first note, which it may
-        // stretch by what the sound device cannot take back; no later note
-        // is longer.
-        printNotes(out, QList<TDzBeeper::Note>{notes[0], {1, StallMs}} + notes.mid(1));
+        printNotes(out, notes);
         clock.stallNextWait(StallMs);
         beeper.PlayPreset(TDzBeeper::psOK);
         beeper.Rest(500);

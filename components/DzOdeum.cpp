@@ -58,8 +58,82 @@ void TDzBeeper::Play()
 
 void TDzBeeper::PlayPreset(TPresetSound sound)
 {
-    for (const Note &note : PresetNotes(sound))
+    const QList<Note> notes = PresetNotes(sound);
+    if (notes.isEmpty())
+        return;
+    const quint32 start = MelodyStart();
+    FDueEnd = start;
+    FPlanned = true;
+    // Told ahead already where this is the Play foreseen, starting on plan;
+    // anything else takes the place of what is still to come of what was
+    // told.
+    const bool toldAlready = FPlayTold && sound == FDefaultSound && start == FPlayToldAt;
+    FPlayTold = false;
+    if (!toldAlready && !FSilenced && !FIsNTPlatform) {
+        if (Foreseen(FClock.tickCount()))
+            ForgetForeseen();
+        FTold = TellAhead(notes, start);
+    }
+    for (const Note &note : notes)
         Tone(note.frequency, note.duration);
+}
+
+void TDzBeeper::ForeseePlay(qint32 AfterRestMs)
+{
+    if (FSilenced || FIsNTPlatform || !FPlanned)
+        return;
+    const quint32 start = FDueEnd + quint32(qMax(AfterRestMs, 0));
+    // Due already, it would be heard at once rather than on plan: the
+    // Play plans it when it comes.
+    if (qint32(FClock.tickCount() - start) > CatchUpLimitMs)
+        return;
+    FPlayTold = TellAhead(PresetNotes(FDefaultSound), start);
+    FTold = FTold || FPlayTold;
+    FPlayToldAt = start;
+}
+
+void TDzBeeper::ForgetForeseen()
+{
+    FPlayTold = false;
+    FTold = false;
+    FSpeaker.forgetForeseen();
+}
+
+quint32 TDzBeeper::MelodyStart() const
+{
+    const quint32 now = FClock.tickCount();
+    const qint32 late = FPlanned ? qint32(now - FDueEnd) : -1;
+    if (late >= 0 && (late <= CatchUpLimitMs || Foreseen(FDueEnd)))
+        return FDueEnd;
+    return now;
+}
+
+bool TDzBeeper::TellAhead(const QList<Note> &notes, quint32 start)
+{
+    const quint32 now = FClock.tickCount();
+    QList<SpeakerHardware::ToneAhead> changes;
+    quint32 at = start;
+    for (const Note &note : notes) {
+        const quint32 end = at + quint32(qMax(note.duration, 0));
+        // The changes a note makes on the speaker's ports: none for a rest,
+        // nor for a frequency it does not sound.
+        if (note.frequency >= LowestSounded && note.frequency <= HighestSounded) {
+            changes.append({note.frequency, qint32(at - now)});
+            changes.append({0, qint32(end - now)});
+        }
+        at = end;
+    }
+    if (!FSpeaker.foresee(changes))
+        return false;
+    FToldUntil = at;
+    return true;
+}
+
+// Up to the end of what was told ahead, and the rest that follows it, which
+// is silence on plan.
+bool TDzBeeper::Foreseen(quint32 moment) const
+{
+    return FTold && qint32(moment - FToldUntil) <= 0;
 }
 
 void TDzBeeper::Rest(qint32 Duration)
@@ -106,6 +180,7 @@ QList<Note> TDzBeeper::PresetNotes(TPresetSound sound)
 
 void TDzBeeper::Silence()
 {
+    ForgetForeseen();
     FSilenced = true;
     FSpeaker.setWriteLateness(0);
     SpeakerOff();
@@ -145,7 +220,9 @@ quint32 TDzBeeper::StartOnPlan(qint32 Duration)
     // Signed, so that a note that started early (a system beep that returned
     // before its time) counts as no lateness at all.
     const qint32 late = FPlanned ? qint32(now - FDueEnd) : -1;
-    const quint32 caughtUp = late >= 0 && late <= CatchUpLimitMs ? quint32(late) : 0;
+    // Told ahead, it sounds on plan however late this is.
+    const bool onPlan = late >= 0 && (late <= CatchUpLimitMs || Foreseen(FDueEnd));
+    const quint32 caughtUp = onPlan ? quint32(late) : 0;
     FDueEnd = now - caughtUp + quint32(qMax(Duration, 0));
     FPlanned = true;
     return caughtUp;
@@ -167,7 +244,7 @@ void TDzBeeper::SpeakerOn(quint16 Frequency)
 {
     if (Frequency < LowestSounded || Frequency > HighestSounded)
         return;
-    const quint32 divisor = TimerClock / Frequency;
+    const quint16 divisor = divisorFor(Frequency);
     const quint8 status = PortIn(Control);
     if ((status & SpeakerGate) == 0) {
         PortOut(Control, status | SpeakerGate);

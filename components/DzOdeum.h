@@ -55,6 +55,11 @@ public:
     void Play();
     void PlayPreset(TPresetSound sound);
     void Rest(qint32 Duration);
+    // Tells the speaker ahead that Play follows a rest of this length after
+    // what plays now, so that it sounds on plan however late the program
+    // comes out of the rest; ForgetForeseen takes that back.
+    void ForeseePlay(qint32 AfterRestMs);
+    void ForgetForeseen();
     // For a program that is ending: the speaker goes quiet at once, and the
     // notes and rests asked for from then on pass at once without a sound.
     void Silence();
@@ -80,6 +85,13 @@ private:
     // stretches a note nor delays the ones after it.
     quint32 StartOnPlan(qint32 Duration);
     void WaitUntilDueEnd();
+    // Where a melody asked for now starts: on plan within what can be
+    // caught up, else now.
+    quint32 MelodyStart() const;
+    // Tells the speaker the changes of the notes from start on; whether it
+    // took them.
+    bool TellAhead(const QList<Note> &notes, quint32 start);
+    bool Foreseen(quint32 moment) const;
 
     Clock &FClock;
     SpeakerHardware &FSpeaker;
@@ -90,4 +102,11 @@ private:
     bool FPlanned = false;
     bool FSilenced = false;
     quint32 FDueEnd = 0; // in the clock's ticks
+    // The speaker holds the changes of the notes up to this moment, told
+    // ahead: they sound on plan whenever the port writes come.
+    bool FTold = false;
+    quint32 FToldUntil = 0;
+    // A Play told ahead by ForeseePlay, to start at that moment.
+    bool FPlayTold = false;
+    quint32 FPlayToldAt = 0;
 };

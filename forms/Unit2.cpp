@@ -67,6 +67,9 @@ TForm2::TForm2(const Platform &platform)
                                            8, 8);
     Zamknijbtn->setAutoDefault(false);
     connect(Zamknijbtn, &QPushButton::clicked, this, &TForm2::ZamknijbtnClick);
+    // The focus on the button ends the alarm at the end of the rest: the
+    // next pass, told to the speaker ahead, is taken back at once.
+    Zamknijbtn->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -139,6 +142,11 @@ bool TForm2::AlarmCycle()
 {
     showWhetherHeard();
     DzBeeper1->Play();
+    // The next pass is told to the speaker now, so that it sounds on time
+    // however late a busy machine lets this program out of the rest; the
+    // dismissal takes it back.
+    if (!FAlarmOff && focusWidget() != Zamknijbtn)
+        DzBeeper1->ForeseePlay(AlarmRestMs);
     DzBeeper1->Rest(AlarmRestMs);
     // The window's own focus, so that switching to another program in the
     // last moment of a rest cannot keep a dismissed alarm ringing.
@@ -159,8 +167,16 @@ void TForm2::ZamknijbtnClick()
     // A click by the accelerator (Alt+W) leaves the focus where it was; the
     // loop ends at this rest all the same.
     FAlarmOff = true;
+    DzBeeper1->ForgetForeseen();
     Form1->Timer1->setEnabled(false);
     Form1->close();
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Zamknijbtn && event->type() == QEvent::FocusIn)
+        DzBeeper1->ForgetForeseen();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TForm2::SilenceAlarm()

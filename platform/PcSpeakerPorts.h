@@ -15,4 +15,15 @@ constexpr quint16 Control = 0x61;                // system control port B
 constexpr quint8 SquareWaveOnChannel2 = 0xB6;    // channel 2, both bytes, mode 3, binary
 constexpr quint8 SpeakerGate = 0x03;             // timer gate and speaker data bits
 
+// The count loaded for a note, and the square wave the chip makes of it (a
+// count of 0 counts as 65536).
+constexpr quint16 divisorFor(quint16 hertz)
+{
+    return quint16(TimerClock / hertz);
+}
+constexpr double chipFrequency(quint16 divisor)
+{
+    return double(TimerClock) / (divisor ? divisor : 65536);
+}
+
 } // namespace PcSpeakerPorts

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <functional>
@@ -24,6 +25,25 @@ public:
     // A speaker that plays from a buffer puts their effect where it was due;
     // real ports act at once.
     virtual void setWriteLateness(quint32 ms) { Q_UNUSED(ms) }
+    // A change of a melody's tone told before it is due: the note's
+    // frequency (0 for the speaker off), this many milliseconds from now.
+    struct ToneAhead
+    {
+        quint16 noteFrequency;
+        qint32 inMs;
+    };
+    // The changes a melody will make, told before they are due. A speaker
+    // that plays from a buffer places them there and says so, so that a
+    // player held up when the port writes come still sounds each change
+    // where it was planned; real ports act only as they are written.
+    virtual bool foresee(const QList<ToneAhead> &changes)
+    {
+        Q_UNUSED(changes)
+        return false;
+    }
+    // What was told ahead is not played after all: it goes at once where
+    // the speaker is silent, else from the note's end on.
+    virtual void forgetForeseen() {}
     // Whether a note played now would reach something that sounds: false
     // where nothing on the machine answers, and while that is still being
     // found out. Never waits.

@@ -43,6 +43,18 @@ public:
 
     bool answering() const override { return FServer->answering() || FLocal->answering(); }
 
+    // Told to the device that will sound it.
+    bool foresee(double frequency, Due due) override
+    {
+        return FServer->answering() ? FServer->foresee(frequency, due) : FLocal->foresee(frequency, due);
+    }
+
+    void forgetForeseen() override
+    {
+        FServer->forgetForeseen();
+        FLocal->forgetForeseen();
+    }
+
 private:
     void endLocalTone(Due due)
     {

@@ -70,20 +70,54 @@ void VirtualPcSpeaker::portOut(quint16 port, quint8 value)
     updateTone();
 }
 
+SpeakerDevice::Due VirtualPcSpeaker::wholeMillisecondNow() const
+{
+    // A note's end and the next note's start, each given as lateness from
+    // the same planned moment, then land on one sample rather than up to a
+    // millisecond apart (a sliver of silence inside the melody, or of the
+    // note before).
+    return std::chrono::floor<std::chrono::milliseconds>(FNow());
+}
+
 void VirtualPcSpeaker::setWriteLateness(quint32 ms)
 {
-    // On whole milliseconds, as the melody's clock counts them on the same
-    // steady clock: a note's end and the next note's start, each given as
-    // lateness from the same planned moment, then land on one sample rather
-    // than up to a millisecond apart (a sliver of silence inside the melody,
-    // or of the note before).
-    FWritesDue = std::chrono::floor<std::chrono::milliseconds>(FNow()) - std::chrono::milliseconds(ms);
+    FWritesDue = wholeMillisecondNow() - std::chrono::milliseconds(ms);
+}
+
+bool VirtualPcSpeaker::foresee(const QList<ToneAhead> &changes)
+{
+    // From before the device opens: the changes stay due when planned.
+    const SpeakerDevice::Due now = wholeMillisecondNow();
+    // Told ahead, the first melody's notes are its first sound.
+    if (FOpenDevice)
+        openDevice();
+    SpeakerDevice *device = foundDevice();
+    if (!device)
+        return false;
+    for (const ToneAhead &change : changes) {
+        const double frequency = change.noteFrequency ? chipFrequency(divisorFor(change.noteFrequency)) : 0;
+        if (!device->foresee(frequency, now + std::chrono::milliseconds(change.inMs)))
+            return false;
+    }
+    return true;
+}
+
+void VirtualPcSpeaker::forgetForeseen()
+{
+    SpeakerDevice *device = foundDevice();
+    if (!device)
+        return;
+    device->forgetForeseen();
+    // Silent now, it stays silent from now on, which takes the place of what
+    // was told for later. A note sounding now goes on until its end is asked
+    // for, which does the same.
+    if (FSoundingFrequency == 0)
+        device->endTone(wholeMillisecondNow());
 }
 
 void VirtualPcSpeaker::updateTone()
 {
-    // A divisor of 0 counts as 65536 on the chip.
-    const double frequency = gateOpen() && FCounting ? double(TimerClock) / (FDivisor ? FDivisor : 65536) : 0;
+    const double frequency = gateOpen() && FCounting ? chipFrequency(FDivisor) : 0;
     if (frequency == FSoundingFrequency)
         return;
     FSoundingFrequency = frequency;

@@ -29,6 +29,8 @@ public:
     quint8 portIn(quint16 port) override;
     void portOut(quint16 port, quint8 value) override;
     void setWriteLateness(quint32 ms) override;
+    bool foresee(const QList<ToneAhead> &changes) override;
+    void forgetForeseen() override;
     bool canSound() override;
     void findWhetherItSounds(std::function<void(bool sounds)> told) override;
 
@@ -37,6 +39,9 @@ private:
 
     bool gateOpen() const;
     void updateTone();
+    // Where the melody's clock counts its moments: on whole milliseconds of
+    // the steady clock.
+    SpeakerDevice::Due wholeMillisecondNow() const;
     void openDevice();
     void startSearch();
     // The device, once found; none while it is still being looked for.

@@ -71,6 +71,9 @@ private slots:
     void lateWakeUpsKeepTheMelodyOnPlan_data();
     void lateWakeUpsKeepTheMelodyOnPlan();
     void slowSpeakerStartKeepsTheMelodyOnPlan();
+    void aPlayerHeldUpKeepsTheMelodyToldAhead_data();
+    void aPlayerHeldUpKeepsTheMelodyToldAhead();
+    void forgettingTakesBackWhatWasToldAhead();
     void playUsesTheDefaultSound();
     void ordinalPastTheLastPresetIsSilent();
     void clickDuringARestIsHandledBeforeItEnds();
@@ -324,6 +327,79 @@ void DzBeeperTest::slowSpeakerStartKeepsTheMelodyOnPlan()
     beeper.PlayPreset(TDzBeeper::psOK);
     QCOMPARE(speaker.switchedOff, (QList<quint32>{100, 200, 300}));
     QCOMPARE(clock.ticks, 300u);
+}
+
+void DzBeeperTest::aPlayerHeldUpKeepsTheMelodyToldAhead_data()
+{
+    // Where the player is held up 300 ms: the tick at which its wait starts.
+    QTest::addColumn<quint32>("heldUpAt");
+    QTest::newRow("in the second note") << 100u;
+    QTest::newRow("in the rest, coming out of it late") << 300u;
+}
+
+void DzBeeperTest::aPlayerHeldUpKeepsTheMelodyToldAhead()
+{
+    QFETCH(quint32, heldUpAt);
+    FakeClock clock;
+    bool heldUp = false;
+    clock.duringWait = [&] {
+        if (!heldUp && clock.ticks == heldUpAt) {
+            heldUp = true;
+            clock.ticks += 300;
+        }
+    };
+    auto recording = std::make_unique<RecordingDevice>();
+    RecordingDevice *device = recording.get();
+    device->playsAhead = true;
+    VirtualPcSpeaker speaker([&recording] { return std::move(recording); }, steadyNowOf(clock));
+    TDzBeeper beeper(nullptr, clock, speaker);
+    // Two passes of the reminder's alarm loop.
+    for (int pass = 0; pass < 2; ++pass) {
+        beeper.Play();
+        beeper.ForeseePlay(1000);
+        beeper.Rest(1000);
+    }
+    QVERIFY(heldUp);
+    // Each pass told once, the first as it began, the others before the
+    // rest before them, each on the plan of a pass every 1.3 s whatever the
+    // hold-up: the sound has every change where it was planned.
+    QList<quint32> due;
+    for (const RecordingDevice::Event &change : device->toldAhead)
+        due.append(change.at);
+    QCOMPARE(due, (QList<quint32>{0, 100, 100, 200, 200, 300, 1300, 1400, 1400, 1500, 1500, 1600,
+                                  2600, 2700, 2700, 2800, 2800, 2900}));
+    QCOMPARE(device->toldAhead[0].frequency, chipFrequency(divisorFor(932)));
+    QCOMPARE(device->toldAhead[1].frequency, 0.0);
+    QCOMPARE(device->toldAhead[4].frequency, chipFrequency(divisorFor(1046)));
+    // The player keeps that plan too: its second rest ends on it.
+    QCOMPARE(clock.ticks, 2600u);
+}
+
+void DzBeeperTest::forgettingTakesBackWhatWasToldAhead()
+{
+    FakeClock clock;
+    auto recording = std::make_unique<RecordingDevice>();
+    RecordingDevice *device = recording.get();
+    device->playsAhead = true;
+    VirtualPcSpeaker speaker([&recording] { return std::move(recording); }, steadyNowOf(clock));
+    TDzBeeper beeper(nullptr, clock, speaker);
+    clock.duringWait = [&] {
+        if (clock.ticks == 800)
+            beeper.ForgetForeseen();
+    };
+    beeper.Play();
+    beeper.ForeseePlay(1000);
+    beeper.Rest(500);
+    beeper.Rest(500);
+    // Taken back in the rest: the speaker, silent there, stays silent from
+    // that moment, which takes the place of the next pass told.
+    QCOMPARE(device->forgotten, 1);
+    QCOMPARE(device->events.last().frequency, 0.0);
+    QCOMPARE(device->events.last().at, 800u);
+    // A Play after it is told anew.
+    const qsizetype told = device->toldAhead.size();
+    beeper.Play();
+    QCOMPARE(device->toldAhead.size(), told + 6);
 }
 
 void DzBeeperTest::playUsesTheDefaultSound()

@@ -101,6 +101,7 @@ void ReminderTest::ringsUntilTheButtonHasTheFocus()
     QFETCH(QString, dismissal);
     AppWindows app;
     QVERIFY(app.mainWindowActive());
+    app.fakes.speaker.playsAhead = true;
     QString shownText;
     bool keptAwakeWhileRinging = false;
     int waitsInThirdPass = 0;
@@ -122,6 +123,11 @@ void ReminderTest::ringsUntilTheButtonHasTheFocus()
     fireMessageAlarm(app, QStringLiteral("Spotkanie o 15:00"));
     QCOMPARE(shownText, QStringLiteral("Spotkanie o 15:00"));
     QCOMPARE(passes(app.fakes.speaker), 3);
+    // Each pass was told to the speaker ahead, the first as it began, each
+    // next one before the rest before it; the fourth, told before the last
+    // rest, was taken back by the dismissal.
+    QCOMPARE(app.fakes.speaker.melodiesToldAhead, 4);
+    QVERIFY(!app.fakes.speaker.toldAheadToCome);
     // Awake from the alarm's second to its end, and no longer.
     QVERIFY(keptAwakeWhileRinging);
     QVERIFY(!app.fakes.screen.keptAwake);

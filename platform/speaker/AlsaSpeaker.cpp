@@ -147,10 +147,26 @@ void AlsaSpeaker::endTone(Due due)
     askFor(0, due);
 }
 
-void AlsaSpeaker::askFor(double frequency, Due due)
+bool AlsaSpeaker::foresee(double frequency, Due due)
+{
+    askFor(frequency, due, Foreseen);
+    return true;
+}
+
+void AlsaSpeaker::forgetForeseen()
+{
+    std::lock_guard lock(FLock);
+    FForeseen.forget();
+}
+
+void AlsaSpeaker::askFor(double frequency, Due due, Asked asked)
 {
     {
         std::lock_guard lock(FLock);
+        if (asked == Foreseen)
+            FForeseen.add(frequency, due);
+        else if (FForeseen.takes(frequency, due))
+            return;
         FChanges.push_back({due, frequency});
         if (!FPlayer.joinable())
             FPlayer = std::thread(&AlsaSpeaker::play, this);
@@ -176,8 +192,10 @@ void AlsaSpeaker::play()
                 // The notes asked for meanwhile are lost; the alarm keeps its
                 // time, and the device is tried again at a later note.
                 FChanges.clear();
+                FForeseen.forget();
                 FWake.wait_for(lock, RetryPause, [this] { return FEnding; });
                 FChanges.clear();
+                FForeseen.forget();
                 continue;
             }
         }
@@ -195,6 +213,9 @@ void AlsaSpeaker::play()
         lock.lock();
         if (FDevice && FSilentSamples > samplesFor(IdleCloseMs) && FChanges.empty())
             closeDevice();
+        // What was placed on a device gone is gone with it.
+        if (!FDevice)
+            FForeseen.forget();
     }
     closeDevice();
 }
@@ -267,6 +288,9 @@ qint64 AlsaSpeaker::followPlayback()
 void AlsaSpeaker::placeChanges()
 {
     for (const Change &change : FChanges) {
+        // It takes the place of every change told ahead for after it.
+        while (!FPlaced.empty() && FPlaced.back().due > change.due)
+            FPlaced.pop_back();
         const double sinceAnchor = std::chrono::duration<double>(change.due - FAnchorTime).count();
         qint64 sample = qint64(FAnchorSample + sinceAnchor * Rate) + samplesFor(ChangeDelayMs) + FStartLag;
         // A device slow to open (a busy sound server behind it) plays what
@@ -283,7 +307,7 @@ void AlsaSpeaker::placeChanges()
         sample = std::max(sample, FWritten);
         if (!FPlaced.empty())
             sample = std::max(sample, FPlaced.back().sample);
-        FPlaced.push_back({sample, change.frequency});
+        FPlaced.push_back({change.due, sample, change.frequency});
     }
     FChanges.clear();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AudibleCardMixer.h"
+#include "ForeseenTones.h"
 #include "SpeakerDevice.h"
 #include "SquareWave.h"
 
@@ -33,6 +34,8 @@ public:
     bool detect() override;
     void beginTone(double frequency, Due due) override;
     void endTone(Due due) override;
+    bool foresee(double frequency, Due due) override;
+    void forgetForeseen() override;
 
 private:
     using SteadyClock = std::chrono::steady_clock;
@@ -44,11 +47,14 @@ private:
     };
     struct PlacedChange
     {
+        Due due;
         qint64 sample;
         double frequency;
     };
 
-    void askFor(double frequency, Due due);
+    // A change told ahead, or asked for as it comes.
+    enum Asked { AsItComes, Foreseen };
+    void askFor(double frequency, Due due, Asked asked = AsItComes);
     void play();
     bool openDevice();
     void closeDevice();
@@ -62,6 +68,7 @@ private:
     std::mutex FLock;
     std::condition_variable FWake;
     std::deque<Change> FChanges; // asked for, not yet placed
+    ForeseenTones FForeseen;     // placed on the open device, or to be
     bool FEnding = false;
     std::thread FPlayer;
 

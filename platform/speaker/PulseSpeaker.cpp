@@ -192,6 +192,8 @@ void PulseSpeaker::beginTone(double frequency, Due due)
     if (!FLoop)
         return;
     MainLoopLock lock(FLoop);
+    if (FForeseen.takes(frequency, due))
+        return;
     askFor(frequency, due);
     if (broken() && SteadyClock::now() - FLastAttempt >= ReconnectPause) {
         dropConnection();
@@ -204,7 +206,31 @@ void PulseSpeaker::endTone(Due due)
     if (!FLoop)
         return;
     MainLoopLock lock(FLoop);
+    if (FForeseen.takes(0, due))
+        return;
     askFor(0, due);
+}
+
+bool PulseSpeaker::foresee(double frequency, Due due)
+{
+    if (!FLoop)
+        return false;
+    MainLoopLock lock(FLoop);
+    if (!answeringNow())
+        return false;
+    askFor(frequency, due);
+    if (!FStream)
+        return false;
+    FForeseen.add(frequency, due);
+    return true;
+}
+
+void PulseSpeaker::forgetForeseen()
+{
+    if (!FLoop)
+        return;
+    MainLoopLock lock(FLoop);
+    FForeseen.forget();
 }
 
 void PulseSpeaker::askFor(double frequency, Due due)
@@ -224,9 +250,11 @@ void PulseSpeaker::askFor(double frequency, Due due)
     if (frequency > 0)
         FSilentSamples = 0;
     // Asked while the stream opens, a change is placed once it plays, still
-    // by the moment it was due; never before the change asked for before it.
-    if (!FChanges.empty())
-        due = std::max(due, FChanges.back().due);
+    // by the moment it was due. It takes the place of every change told
+    // ahead for after it: the rewrite from it on writes over those already
+    // in the stream.
+    while (!FChanges.empty() && FChanges.back().due > due)
+        FChanges.pop_back();
     FChanges.push_back({due, frequency});
     if (FPlaceSoon && !FPlacing) {
         pa_context_rttime_restart(FContext, FPlaceSoon, pa_rtclock_now() + GatherUs);
@@ -393,6 +421,7 @@ void PulseSpeaker::closeStream()
         api->time_free(FPlaceSoon);
     FPlaceSoon = nullptr;
     FPlacing = false;
+    FForeseen.forget();
     if (!FStream)
         return;
     FSink.restore(FContext);

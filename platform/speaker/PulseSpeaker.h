@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AudibleSink.h"
+#include "ForeseenTones.h"
 #include "ServerSpeaker.h"
 #include "SquareWave.h"
 
@@ -38,6 +39,8 @@ public:
     bool detect() override;
     void beginTone(double frequency, Due due) override;
     void endTone(Due due) override;
+    bool foresee(double frequency, Due due) override;
+    void forgetForeseen() override;
 
     bool answering() const override;
 
@@ -109,6 +112,7 @@ private:
     bool FPlacing = false;
     SteadyClock::time_point FLastAttempt;
     std::deque<Change> FChanges;
+    ForeseenTones FForeseen; // placed in the open stream
     double FWanted = 0;     // the tone asked for last
     SquareWave::Tone FTone; // the tone being written
     // Until the server has said at what rate it mixes: CD's, PulseAudio's own.

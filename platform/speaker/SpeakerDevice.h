@@ -20,4 +20,12 @@ public:
     // Whether a tone begun now would sound: a device once detected does; a
     // sound server only while it is connected.
     virtual bool answering() const { return true; }
+    // A change of tone told before it is due: a device that plays from a
+    // buffer places it there and says so, and the same changes asked for
+    // as they come, in that order, are then already in place. A device
+    // that sounds at once cannot.
+    virtual bool foresee(double /*frequency*/, Due /*due*/) { return false; }
+    // What was told ahead is not to be played after all; the change asked
+    // for next takes its place, and every one due after it goes.
+    virtual void forgetForeseen() {}
 };

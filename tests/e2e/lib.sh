@@ -91,6 +91,7 @@ wait_until_windows_are_managed() {
 SOUND_SERVER="${SOUND_SERVER:-pulseaudio}"
 # PipeWire as a desktop runs it: a 48 kHz graph, and the quantum it picks
 # in a virtual machine, which a recorder asking for 10 ms may not pull down.
+# PIPEWIRE_SETTINGS=stock leaves Debian's packaged settings as they are.
 PIPEWIRE_RATE=48000
 PIPEWIRE_MIN_QUANTUM=1024
 
@@ -149,8 +150,10 @@ start_pipewire() {
     PIPEWIRE_DAEMONS+=($!)
     PIDS+=("${PIPEWIRE_DAEMONS[@]}")
     for _ in $(seq 100); do pw-metadata -n settings >/dev/null 2>&1 && break; sleep 0.05; done
-    pw-metadata -n settings 0 clock.force-rate "$PIPEWIRE_RATE" >/dev/null
-    pw-metadata -n settings 0 clock.min-quantum "$PIPEWIRE_MIN_QUANTUM" >/dev/null
+    if [ "${PIPEWIRE_SETTINGS:-}" != stock ]; then
+      pw-metadata -n settings 0 clock.force-rate "$PIPEWIRE_RATE" >/dev/null
+      pw-metadata -n settings 0 clock.min-quantum "$PIPEWIRE_MIN_QUANTUM" >/dev/null
+    fi
   fi
   XDG_RUNTIME_DIR="$PIPEWIRE_RUNTIME_DIR" pipewire-pulse >"$WORK/pipewire-pulse.log" 2>&1 &
   PIPEWIRE_PULSE=$!

@@ -3,18 +3,20 @@
 # The preset melodies, played through the real sound server and recorded
 # from its monitor: each note's frequency within 1 %, its length within 5 ms,
 # and the rests silent. "presets" plays every one; "stalled" a melody whose
-# player is held up inside a note. KEEP names a folder for the recording and
-# the table.
-source "$(dirname "$0")/lib.sh"
+# player is held up 300 ms inside a note, which sounds unmoved. With "alsa",
+# through ALSA's default device instead of the server. KEEP names a folder
+# for the recording and the table.
+source "$(dirname "$0")/message_mode_lib.sh"
 PLAYER="${PLAYER:?path to play_presets}"
 MODE="${1:?presets or stalled}"
 start_sound
+[ "${2:-}" = alsa ] && use_alsa_default_device
 
 record_and_compare() {
   start_recorder
   # A recorder that has just attached holds the null sink back for a moment.
   sleep 2
-  "$PLAYER" "$MODE" > "$WORK/table.txt"
+  "${LAUNCH[@]}" "$PLAYER" "$MODE" > "$WORK/table.txt"
   # The recorder is behind the sound server; its tail needs time to arrive.
   sleep 1.5
   kill -INT "$RECORDER"

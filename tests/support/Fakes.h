@@ -128,6 +128,20 @@ public:
     // server that takes the connection and never answers.
     bool searchHangs = false;
 
+    // Plays from a buffer: the melodies told ahead are counted, and whether
+    // one is still to come, not taken back.
+    bool playsAhead = false;
+    int melodiesToldAhead = 0;
+    bool toldAheadToCome = false;
+
+    bool foresee(const QList<ToneAhead> &) override
+    {
+        melodiesToldAhead += playsAhead;
+        toldAheadToCome = playsAhead;
+        return playsAhead;
+    }
+    void forgetForeseen() override { toldAheadToCome = false; }
+
     bool canSound() override { return !silent; }
     void findWhetherItSounds(std::function<void(bool)> told) override
     {
@@ -180,10 +194,22 @@ public:
 
     QList<Event> events;
     QList<Due> dues; // each change's, to the nanosecond
+    // Plays from a buffer, as a sound server's stream does: the changes told
+    // ahead are placed, and noted here; forgetting them is noted too.
+    bool playsAhead = false;
+    QList<Event> toldAhead;
+    int forgotten = 0;
 
     bool detect() override { return true; }
     void beginTone(double frequency, Due due) override { record(frequency, due); }
     void endTone(Due due) override { record(0, due); }
+    bool foresee(double frequency, Due due) override
+    {
+        if (playsAhead)
+            toldAhead.append({frequency, tickOf(due)});
+        return playsAhead;
+    }
+    void forgetForeseen() override { ++forgotten; }
 
     // Re-opening the gate restarts the chip with its old count until the
     // new one is loaded, all due at one moment; only what lasts counts.
@@ -199,10 +225,13 @@ public:
     }
 
 private:
+    static quint32 tickOf(Due due)
+    {
+        return quint32(std::chrono::duration_cast<std::chrono::milliseconds>(due.time_since_epoch()).count());
+    }
     void record(double frequency, Due due)
     {
-        const auto at = std::chrono::duration_cast<std::chrono::milliseconds>(due.time_since_epoch());
-        events.append({frequency, quint32(at.count())});
+        events.append({frequency, tickOf(due)});
         dues.append(due);
     }
 };
