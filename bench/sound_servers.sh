@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the alarm costs on each sound server a desktop runs, side by side in
 # one run: PulseAudio, and PipeWire with its PulseAudio service (pipewire,
-# wireplumber and pipewire-pulse together). For a series while the reminder
+# wireplumber and pipewire-pulse together), both with the tests' settings
+# (a 48 kHz graph in cycles of 1024 frames or more) and as Debian ships it. For a series while the reminder
 # rings and one while the alarm is armed: the CPU of the program and of the
 # server's processes, and every thread's voluntary and nonvoluntary switches
 # a second (bench/cost_sampler.py).
@@ -10,28 +11,31 @@
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
 SERIES_SECONDS=30
-SERVERS=(pulseaudio pipewire)
+SERVERS=(pulseaudio pipewire pipewire-stock)
 
 # The parent builds, runs one child per server and prints the table.
 if [ -z "${SOUND_SERVER:-}" ]; then
   install_and_build
   declare -A FIGURE
   for server in "${SERVERS[@]}"; do
+    settings=
+    [ "$server" = pipewire-stock ] && settings=stock
     while read -r key value; do FIGURE[$server.$key]=$value; done \
-      < <(SOUND_SERVER=$server bash "$0" "$BUILD")
+      < <(SOUND_SERVER=${server%-stock} PIPEWIRE_SETTINGS=$settings bash "$0" "$BUILD")
   done
   echo "Machine: $(nproc) cores, $(uname -sr); series of $SERIES_SECONDS s; Xvfb and openbox;" \
     "PipeWire at $(awk -F= '/^PIPEWIRE_RATE=/ { print $2 }' "$ROOT/tests/e2e/lib.sh") Hz"
   echo
-  echo "| figure | PulseAudio | PipeWire |"
-  echo "|---|---|---|"
+  echo "| figure | PulseAudio | PipeWire | PipeWire as Debian ships it |"
+  echo "|---|---|---|---|"
   for series in ringing armed; do
     for figure in "program CPU:program.cpu: %" "server CPU, all its processes:server.cpu: %" \
       "program thread switches per second:program.wakeups:" "server thread switches per second:server.wakeups:" \
       "load average:load:"; do
       IFS=: read -r label key suffix <<< "$figure"
-      printf '| %s, %s | %s%s | %s%s |\n' "$label" "$series" \
-        "${FIGURE[pulseaudio.$series.$key]:-–}" "$suffix" "${FIGURE[pipewire.$series.$key]:-–}" "$suffix"
+      printf '| %s, %s | %s%s | %s%s | %s%s |\n' "$label" "$series" \
+        "${FIGURE[pulseaudio.$series.$key]:-–}" "$suffix" "${FIGURE[pipewire.$series.$key]:-–}" "$suffix" \
+        "${FIGURE[pipewire-stock.$series.$key]:-–}" "$suffix"
     done
   done
   exit 0
