@@ -7,14 +7,15 @@
 # alone (four busy loops, or a parallel build) does not move the melody;
 # with the emulated machine beside them it does.
 
-# The project's own test guest (tests/vm/image.sh), its one process summing
-# zeros for ever.
+# The project's own test guest (tests/vm/image.sh), starting short processes
+# for ever: new code and new address spaces all the time, the emulator's
+# hardest work (one process summing zeros moved nothing).
 start_emulated_machine() {
   local image
   image=$(bash "$ROOT/tests/vm/image.sh" trixie)
   qemu-system-x86_64 -accel tcg -cpu max -smp 1 -m 512 -display none -no-reboot -serial null \
     -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
-    -append "console=ttyS0 root=/dev/vda ro quiet init=/usr/bin/md5sum -- /dev/zero" \
+    -append 'console=ttyS0 root=/dev/vda ro quiet init=/bin/sh -- -c "while :; do /bin/true; done"' \
     -drive "file=$image/disk.img,format=raw,if=virtio,snapshot=on" > "$WORK/qemu.log" 2>&1 &
   PIDS+=($!)
 }

@@ -12,6 +12,8 @@ every 1.3 s of three 100 ms notes, 932, 988 and 1046 Hz.
     melody_timing.py first-sound REC.wav SECOND...
         how long after each alarm's second (since the epoch) its first note
         sounded, a line each; REC.wav.start places the recording in time
+    melody_timing.py pass-starts REC.wav
+        when each whole pass began, in seconds since the epoch, a line each
 """
 import os
 import statistics
@@ -69,10 +71,21 @@ def passes(path):
         print(f"{name}.worst {max(magnitudes):.1f}")
 
 
+def recording_start(path):
+    with open(path + ".start") as moment:
+        return float(moment.read())
+
+
+def pass_starts(path):
+    notes = notes_of(path)
+    start = recording_start(path)
+    for i in alarm_passes(notes):
+        print(f"{start + notes[i]['start_ms'] / 1000:.3f}")
+
+
 def first_sound(path, seconds):
     rate, samples = load(path)
-    with open(path + ".start") as moment:
-        start = float(moment.read())
+    start = recording_start(path)
     for second in seconds:
         due = round((second - start) * rate)
         heard = next((i for i in range(max(due, 0), len(samples)) if abs(samples[i]) >= SILENCE), None)
@@ -85,6 +98,8 @@ def main():
         write(int(sys.argv[2]), float(sys.argv[3]), sys.argv[4])
     elif command == "passes":
         passes(sys.argv[2])
+    elif command == "pass-starts":
+        pass_starts(sys.argv[2])
     elif command == "first-sound":
         first_sound(sys.argv[2], [float(s) for s in sys.argv[3:]])
     else:

@@ -29,6 +29,15 @@ sample_costs() { # SECONDS PROGRAM_PID SERVER_PID...
   rm -f "$own" "$own.server"
 }
 
+# The figures are for a desktop of two cores: on a machine with more, a
+# benchmark that measures what load does is run on two of them, the load,
+# the servers and the program alike.
+on_two_cores() { # the benchmark's own arguments
+  if [ "$(nproc)" -gt 2 ]; then
+    exec taskset -c 0,1 bash "$0" "$@"
+  fi
+}
+
 percentiles() { # FILE of milliseconds: median, 95th percentile, worst
   sort -n "$1" | awk '{ v[NR] = $1 } END {
     printf "%d / %d / %d ms", v[int((NR + 1) / 2)], v[int(NR * 0.95 + 0.999)], v[NR] }'

@@ -5,8 +5,10 @@
 # connection and never answers, how soon after OK the window has said the
 # alarm will be silent, and how late the reminder comes after its second;
 # with a working server and two busy loops beside, how long after "Wyłącz
-# alarm" the program has ended, against the rest it was in (the design ends
-# it at the end of that rest). Usage: bash bench/side_roads.sh [build folder]
+# alarm" the program has ended, and how long after the end of the rest it
+# was in (the design ends it there), that end found from the recorded passes
+# on the sink's own clock (bench/stamped_recorder.py); and the same click to
+# the end with the server hung. Usage: bash bench/side_roads.sh [build folder]
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
 install_and_build
@@ -31,8 +33,11 @@ hung_round() {
   xdotool windowactivate --sync "$warning" key Return 2>/dev/null || xdotool key Return
   reminder=$(wait_for_window "^Przypominam$" 40)
   echo $(( $(now_ms) - target * 1000 )) >> "$WORK/reminder"
+  sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 1 + r % 130 / 100 }')"
+  clicked=$(now_ms)
   click_dismiss "$reminder"
   wait_for_exit 10
+  echo $(( $(now_ms) - clicked )) >> "$WORK/hung-ended"
 }
 
 # The program ends at the end of the rest it is in: 0-1.3 s after a click
@@ -40,12 +45,23 @@ hung_round() {
 dismissal_round() {
   start_program
   local reminder clicked
+  python3 "$ROOT/bench/stamped_recorder.py" nullsink.monitor 44100 "$WORK/rec.wav" &
+  local recording=$!
+  sleep 1
   reminder=$(arm_message_alarm)
   sleep "$(awk -v r=$RANDOM 'BEGIN { printf "%.2f", 1 + r % 130 / 100 }')"
-  clicked=$(now_ms)
+  clicked=$(date +%s.%N)
   click_dismiss "$reminder"
   wait_for_exit 10
-  echo $(( $(now_ms) - clicked )) >> "$WORK/ended"
+  local ended
+  ended=$(date +%s.%N)
+  sleep 0.5
+  kill -INT "$recording"
+  wait "$recording" || true
+  awk -v c="$clicked" -v e="$ended" 'BEGIN { printf "%d\n", (e - c) * 1000 }' >> "$WORK/ended"
+  # The rest in progress at the click ends a pass after the last pass begun.
+  python3 "$ROOT/bench/melody_timing.py" pass-starts "$WORK/rec.wav" | awk -v c="$clicked" -v e="$ended" \
+    '$1 <= c { last = $1 } END { printf "%d\n", (e - last - 1.3) * 1000 }' >> "$WORK/after-rest"
 }
 
 for _ in $(seq "$ROUNDS"); do hung_round; done
@@ -59,4 +75,6 @@ echo "| | median / 95th percentile / worst |"
 echo "|---|---|"
 echo "| server that never answers: OK to the box \"Alarm bez dźwięku\" | $(percentiles "$WORK/box") |"
 echo "| server that never answers: the alarm's second to the reminder | $(percentiles "$WORK/reminder") |"
+echo "| server that never answers: \"Wyłącz alarm\" to the program's end (the rest in progress is 0-1.3 s of it) | $(percentiles "$WORK/hung-ended") |"
 echo "| two busy loops: \"Wyłącz alarm\" to the program's end (the rest in progress is 0-1.3 s of it) | $(percentiles "$WORK/ended") |"
+echo "| two busy loops: the end of the rest in progress to the program's end | $(percentiles "$WORK/after-rest") |"

@@ -7,21 +7,24 @@
 # printed for both. Then a series of reminders under the same load, each
 # one's first sound timed from its second on the sink's own sample clock
 # (bench/stamped_recorder.py), which a recorder starved by the load does not
-# move. On PulseAudio and on PipeWire.
-# Usage: bash bench/under_load.sh [build folder]
+# move. On PulseAudio and on PipeWire. Given another build of the program,
+# it is measured beside this one, in turn, in the same run.
+# Usage: bash bench/under_load.sh [build folder] [other godzinarz]
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
 SERIES_SECONDS=20
 ROUNDS=2
-REMINDERS=8
+REMINDERS=16
 
+COMPARED="${2:-}"
 if [ -z "${SOUND_SERVER:-}" ]; then
   install_and_build
+  on_two_cores "$@"
   echo "Machine: $(nproc) cores, $(uname -sr); load: an emulated machine (QEMU, TCG) running flat out," \
     "two busy loops and a churn of short processes; series of $SERIES_SECONDS s"
-  for server in pulseaudio pipewire; do
+  for server in ${UNDER_LOAD_SERVERS:-pulseaudio pipewire}; do
     echo
-    SOUND_SERVER=$server bash "$0" "$BUILD"
+    SOUND_SERVER=$server bash "$0" "$BUILD" "$COMPARED"
   done
   exit 0
 fi
@@ -68,12 +71,19 @@ play_control() { # FILE
 }
 
 start_desktop_load
+declare -A PROGRAMS=([program]=$GODZINARZ [compared]=$COMPARED)
+players=(program)
+[ -n "$COMPARED" ] && players+=(compared)
 declare -A FIGURE
 columns=()
 for round in $(seq "$ROUNDS"); do
-  for who in program paplay; do
+  for who in "${players[@]}" paplay; do
     load=$(cut -d' ' -f1 /proc/loadavg)
-    if [ "$who" = program ]; then ring_reminder "$WORK/$who-$round.wav"; else play_control "$WORK/$who-$round.wav"; fi
+    if [ "$who" = paplay ]; then
+      play_control "$WORK/$who-$round.wav"
+    else
+      GODZINARZ=${PROGRAMS[$who]} ring_reminder "$WORK/$who-$round.wav"
+    fi
     column="$who, $round"
     columns+=("$column")
     FIGURE[$column.load]=$load
@@ -82,22 +92,23 @@ for round in $(seq "$ROUNDS"); do
   done
 done
 
-# The reminders' first sounds, one recording for the series.
+# The reminders' first sounds, one recording for the series, the programs
+# taking turns.
 start_recording "$WORK/reminders.wav"
-seconds=()
-for _ in $(seq "$REMINDERS"); do
-  start_program >&2
+declare -A SECONDS_OF
+for i in $(seq "$REMINDERS"); do
+  who=${players[$((i % ${#players[@]}))]}
+  GODZINARZ=${PROGRAMS[$who]} start_program >&2
   second=$(type_alarm_time 3)
   click_message_mode
   click_ok
   reminder=$(wait_for_window "^Przypominam$" 10)
-  seconds+=("$second")
+  SECONDS_OF[$who]+="$second "
   sleep 1.5
   click_dismiss "$reminder"
   wait_for_exit 10
 done
 stop_recording
-python3 "$ROOT/bench/melody_timing.py" first-sound "$WORK/reminders.wav" "${seconds[@]}" > "$WORK/first"
 
 server=PulseAudio
 [ "$SOUND_SERVER" = pipewire ] && server=PipeWire
@@ -111,6 +122,10 @@ for figure in "whole passes:passes" "passes lost or doubled:lost" "pass start, m
   for column in "${columns[@]}"; do printf ' %s |' "${FIGURE[$column.$key]:-–}"; done
   echo
 done
-echo
-echo "$server, $REMINDERS reminders under the same load: first sound after the second" \
-  "$(tr '\n' ' ' < "$WORK/first")ms (median / 95th percentile / worst: $(percentiles "$WORK/first"))"
+for who in "${players[@]}"; do
+  # shellcheck disable=SC2086
+  python3 "$ROOT/bench/melody_timing.py" first-sound "$WORK/reminders.wav" ${SECONDS_OF[$who]} > "$WORK/first-$who"
+  echo
+  echo "$server, $who, reminders under the same load: first sound after the second" \
+    "$(tr '\n' ' ' < "$WORK/first-$who")ms (median / 95th percentile / worst: $(percentiles "$WORK/first-$who"))"
+done

@@ -52,11 +52,14 @@ constexpr int StallToleranceMs = 100;
 // 1.5 s, up to one cycle of its graph stale (2048 frames: 43 ms at 48 kHz),
 // and libpulse's clock between its reports runs slow by up to 4 %: there
 // the tie carries the server's own report forward on the steady clock, and
-// in silence moves by an eighth of each report's error, so that a lasting
-// drift is followed and a stale report shifts no pass of the melody by more
-// than a few milliseconds. Beyond a graph cycle the error is real (the
-// device stalled or skipped) and the tie is renewed at once.
-constexpr int ReportsAveraged = 8;
+// in silence moves by a sixty-fourth of each report's error, so that a
+// lasting drift is followed (a sound card's tens of millionths within a few
+// milliseconds) and a stale report shifts no pass of the melody by more than
+// a millisecond (an eighth moved passes up to 6 ms). Beyond a graph cycle
+// the error is real where the next report shows it too (the device stalled
+// or skipped), and the tie is renewed then; on a busy machine one report
+// alone can come later than that.
+constexpr int ReportsAveraged = 64;
 constexpr int GraphCycleToleranceMs = 50;
 // What the servers remember of an earlier stream of the same role (muted,
 // turned down) is applied to a new one as it starts: by PulseAudio before
@@ -374,6 +377,7 @@ void PulseSpeaker::openStream()
     FTone.start(0);
     FSilentSamples = 0;
     FTimed = false;
+    FLastReportBeyond = false;
     // At the rate the server mixes, the square wave's edges reach the
     // device as they are written: resampled, each cut of a note would ring
     // on for a few milliseconds, and the server would pay for resampling.
@@ -574,10 +578,15 @@ void PulseSpeaker::followStaleReports()
                            + qint64(age * FRate / PA_USEC_PER_SEC);
     const qint64 error = playing - playingSample();
     const bool silent = FTone.frequency() == 0 && FChanges.empty();
-    if (!FTimed || qAbs(error) > samplesFor(silent ? GraphCycleToleranceMs : StallToleranceMs))
+    const bool beyond = qAbs(error) > samplesFor(silent ? GraphCycleToleranceMs : StallToleranceMs);
+    if (!FTimed || (beyond && FLastReportBeyond)) {
         anchorNow(playing);
-    else if (silent)
-        FAnchorSample += error / ReportsAveraged;
+        FLastReportBeyond = false;
+    } else {
+        if (silent && !beyond)
+            FAnchorSample += error / ReportsAveraged;
+        FLastReportBeyond = beyond;
+    }
     FTimed = true;
 }
 

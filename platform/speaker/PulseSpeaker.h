@@ -131,6 +131,7 @@ private:
     bool FStarting = false; // nothing placed yet in the open stream
     qint64 FStartLag = 0;   // how late the open stream could start
     quint64 FLastReport = 0; // when the report followed last was made
+    bool FLastReportBeyond = false; // it was a graph cycle off, or more
     // Until then a muted or lowered stream is the server's memory at work,
     // not the person's hand.
     SteadyClock::time_point FRememberedUntil;
