@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Godzinarz side by side with the smallest Qt Widgets program (an empty
 # window) and with the alarm clocks a Debian desktop offers (GNOME Clocks,
-# alarm-clock-applet), in one run on one virtual desktop and one sound
+# alarm-clock-applet, KAlarm), in one run on one virtual desktop and one sound
 # server, measured from outside as anyone could: start-up from before the
 # fork to the first window the X server maps (the first, cold round left
 # out), memory as RSS and PSS, and what the program and the sound server
@@ -39,11 +39,11 @@ START_ROUNDS=9
 # Clocks keeps only the hour and minute, so a day ahead is a minute ahead.
 ARMED_AHEAD=43200
 
-PROGRAMS=(godzinarz smallest gnome-clocks alarm-clock-applet)
+PROGRAMS=(godzinarz smallest gnome-clocks alarm-clock-applet kalarm)
 declare -A TITLE=([godzinarz]=Godzinarz [smallest]="smallest Qt Widgets"
-  [gnome-clocks]="GNOME Clocks" [alarm-clock-applet]=alarm-clock-applet)
+  [gnome-clocks]="GNOME Clocks" [alarm-clock-applet]=alarm-clock-applet [kalarm]=KAlarm)
 declare -A COMMAND=([godzinarz]="$GODZINARZ" [smallest]="$BUILD/smallest_widgets"
-  [gnome-clocks]=gnome-clocks [alarm-clock-applet]=alarm-clock-applet)
+  [gnome-clocks]=gnome-clocks [alarm-clock-applet]=alarm-clock-applet [kalarm]=kalarm)
 declare -A FIGURE
 
 installed() { command -v "${COMMAND[$1]}" > /dev/null; }
@@ -103,6 +103,53 @@ set_applet_alarm() { # SECONDS_AHEAD
   gsettings set "$alarm" active true
 }
 
+# KAlarm keeps its alarms in calendar files of its own, named in its
+# settings, where it would otherwise start Akonadi and a database to move
+# old calendars into them; its alarm is set over the session bus while it
+# runs, to the minute, with a sound repeated until it is acknowledged.
+KALARM_CALENDARS="$XDG_CONFIG_HOME/kalarm-calendars"
+give_kalarm_calendars() {
+  mkdir -p "$KALARM_CALENDARS"
+  : > "$KALARM_CALENDARS/active.ics"
+  local id=0 kind
+  {
+    echo "[General]"
+    echo "LastId=3"
+    for kind in Active Archived Template; do
+      id=$((id + 1))
+      printf '\n[Resource_%d]\nId=%d\nType=File\nPath=%s/%s.ics\nName=%s\nAlarmTypes=%s\nEnabled=%s\nStandard=%s\n' \
+        "$id" "$id" "$KALARM_CALENDARS" "${kind,,}" "$kind" "$kind" "$kind" "$kind"
+    done
+  } > "$XDG_CONFIG_HOME/kalarmresources"
+}
+set_kalarm_alarm() { # SECONDS_AHEAD: the first whole minute at least that far
+  local at
+  at=$(date -d "@$(( ($(date +%s) + $1 + 59) / 60 * 60 ))" +%Y-%m-%dT%H:%M)
+  for _ in $(seq 100); do
+    gdbus call --session -d org.kde.kalarm -o /kalarm -m org.kde.kalarm.kalarm.scheduleMessage \
+      "bench" "$at" 0 0 "" "" "" "/usr/share/sounds/freedesktop/stereo/alarm-clock-elapsed.oga" 0 "" 0 0 \
+      > /dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  fail "KAlarm took no alarm"
+}
+kalarm_series() {
+  give_kalarm_calendars
+  launch kalarm
+  set_kalarm_alarm "$ARMED_AHEAD"
+  sleep 2
+  measure_series kalarm.armed "$LAUNCHED"
+  stop "$LAUNCHED"
+  give_kalarm_calendars
+  launch kalarm
+  set_kalarm_alarm 5
+  wait_for_stream
+  sleep 1
+  measure_series kalarm.ringing "$LAUNCHED"
+  stop "$LAUNCHED"
+  sleep 1
+}
+
 # Start-up: from before the fork to the first window mapped, as the X
 # server tells it, the programs taking turns so that the machine's state is
 # shared alike. The first round reads every file from the disk: it is not
@@ -110,6 +157,7 @@ set_applet_alarm() { # SECONDS_AHEAD
 measure_start_up() {
   set_gnome_clocks_alarm "$ARMED_AHEAD"
   set_applet_alarm "$ARMED_AHEAD"
+  give_kalarm_calendars
   local round name took pid
   for round in $(seq 0 "$START_ROUNDS"); do
     for name in "${PROGRAMS[@]}"; do
@@ -237,4 +285,5 @@ armed_godzinarz
 ringing_godzinarz
 installed gnome-clocks && peer_series gnome-clocks set_gnome_clocks_alarm
 installed alarm-clock-applet && peer_series alarm-clock-applet set_applet_alarm
+installed kalarm && kalarm_series
 print_table

@@ -14,6 +14,9 @@ source "$(dirname "$0")/prepare.sh"
 install_and_build
 source "$ROOT/tests/e2e/message_mode_lib.sh"
 ROUNDS=10
+# How long after the program plays a change of tone the sound server's
+# stream sounds it (the speaker's own delay, in seconds).
+SOUND_DELAY=0.1
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -59,9 +62,10 @@ dismissal_round() {
   kill -INT "$recording"
   wait "$recording" || true
   awk -v c="$clicked" -v e="$ended" 'BEGIN { printf "%d\n", (e - c) * 1000 }' >> "$WORK/ended"
-  # The rest in progress at the click ends a pass after the last pass begun.
-  python3 "$ROOT/bench/melody_timing.py" pass-starts "$WORK/rec.wav" | awk -v c="$clicked" -v e="$ended" \
-    '$1 <= c { last = $1 } END { printf "%d\n", (e - last - 1.3) * 1000 }' >> "$WORK/after-rest"
+  # The last rest ends a pass after the last pass began, which the stream
+  # sounds SOUND_DELAY after the program played it.
+  python3 "$ROOT/bench/melody_timing.py" pass-starts "$WORK/rec.wav" | awk -v e="$ended" -v delay="$SOUND_DELAY" \
+    '{ last = $1 } END { printf "%d\n", (e - (last - delay + 1.3)) * 1000 }' >> "$WORK/after-rest"
 }
 
 for _ in $(seq "$ROUNDS"); do hung_round; done
@@ -77,4 +81,4 @@ echo "| server that never answers: OK to the box \"Alarm bez dźwięku\" | $(per
 echo "| server that never answers: the alarm's second to the reminder | $(percentiles "$WORK/reminder") |"
 echo "| server that never answers: \"Wyłącz alarm\" to the program's end (the rest in progress is 0-1.3 s of it) | $(percentiles "$WORK/hung-ended") |"
 echo "| two busy loops: \"Wyłącz alarm\" to the program's end (the rest in progress is 0-1.3 s of it) | $(percentiles "$WORK/ended") |"
-echo "| two busy loops: the end of the rest in progress to the program's end | $(percentiles "$WORK/after-rest") |"
+echo "| two busy loops: the end of the last rest to the program's end | $(percentiles "$WORK/after-rest") |"

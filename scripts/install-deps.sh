@@ -35,7 +35,7 @@ WINDOWS_TEST_PACKAGES=("${WINDOWS_PACKAGES[@]}" wine wine64)
 case "${1:-}" in
   # the alarm clocks Godzinarz is compared with, and the session bus that
   # holds their settings
-  --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}" gnome-clocks alarm-clock-applet dbus) ;;
+  --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}" gnome-clocks alarm-clock-applet kalarm dbus) ;;
   --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
   --windows-tests) PACKAGES+=("${WINDOWS_TEST_PACKAGES[@]}") ;;
   --desktop-tests) PACKAGES+=("${DESKTOP_PACKAGES[@]}") ;;
