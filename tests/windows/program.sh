@@ -88,6 +88,8 @@ dialog=$(wait_for_window "^Otwarcie pliku wykonywalnego$" 15)
 type_text "$(winepath -w "$WORK/leave_trace.exe")"
 xdotool key Return
 wait_gone "$dialog"
+# The keyboard comes back to the main window a moment after the dialog.
+wait_for_keyboard
 xdotool key alt+k
 wait_for_exit 10
 if wine reg query 'HKCU\Software\QtProject' /s > "$WORK/registry" 2>&1; then
