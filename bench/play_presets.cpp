@@ -6,9 +6,9 @@
 // hold it, and prints the notes as they should sound: unmoved; "ring SECONDS" repeats
 // the alarm's Play and one-second Rest and prints the CPU time it took.
 #include "components/DzOdeum.h"
-#include "forms/AlarmRhythm.h"
-#include "platform/Clock.h"
-#include "platform/SpeakerHardware.h"
+#include "alarm/AlarmRhythm.h"
+#include "platform/time/Clock.h"
+#include "platform/sound/SpeakerHardware.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "DzOdeum.h"
+#include "components/DzOdeum.h"
 
-#include "platform/Clock.h"
-#include "platform/PcSpeakerPorts.h"
-#include "platform/SpeakerHardware.h"
+#include "platform/time/Clock.h"
+#include "platform/sound/PcSpeakerPorts.h"
+#include "platform/sound/SpeakerHardware.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "TimePickerEdit.h"
+#include "forms/TimePickerEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Unit1.h"
+#include "forms/Unit1.h"
 
-#include "FormLook.h"
-#include "Unit2.h"
-#include "pomoc.h"
-#include "platform/Clock.h"
-#include "platform/ScreenWake.h"
-#include "platform/ShellOpen.h"
-#include "platform/AlarmTimer.h"
-#include "platform/SpeakerHardware.h"
-#include "platform/WakeAlarm.h"
+#include "forms/FormLook.h"
+#include "forms/Unit2.h"
+#include "forms/pomoc.h"
+#include "platform/time/Clock.h"
+#include "platform/power/ScreenWake.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/time/AlarmTimer.h"
+#include "platform/sound/SpeakerHardware.h"
+#include "platform/power/WakeAlarm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSortFilterProxyModel>
-#include "TimePickerEdit.h"
+#include "forms/TimePickerEdit.h"
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>

@@ -3,9 +3,9 @@
 
 #include <QWidget>
 
-#include "AlarmWatch.h"
+#include "alarm/AlarmWatch.h"
 #include "platform/Platform.h"
-#include "platform/WakeAlarm.h"
+#include "platform/power/WakeAlarm.h"
 
 class QFileDialog;
 class QFrame;

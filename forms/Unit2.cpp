@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Unit2.h"
+#include "forms/Unit2.h"
 
-#include "AlarmRhythm.h"
-#include "FormLook.h"
-#include "Unit1.h"
+#include "alarm/AlarmRhythm.h"
+#include "forms/FormLook.h"
+#include "forms/Unit1.h"
 #include "components/DzOdeum.h"
-#include "platform/AlarmTimer.h"
+#include "platform/time/AlarmTimer.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pomoc.h"
+#include "forms/pomoc.h"
 
-#include "FormLook.h"
+#include "forms/FormLook.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/AlarmTimer.h"
+#include "platform/time/AlarmTimer.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

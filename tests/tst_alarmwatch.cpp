@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/AlarmWatch.h"
+#include "alarm/AlarmWatch.h"
 
 #include <QTest>
 #include <QTimeZone>

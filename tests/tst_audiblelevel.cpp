@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/speaker/AudibleLevel.h"
+#include "platform/sound/AudibleLevel.h"
 
 #include <QTest>
 

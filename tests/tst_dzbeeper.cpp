@@ -2,8 +2,8 @@
 #include "support/Fakes.h"
 
 #include "components/DzOdeum.h"
-#include "platform/PcSpeakerPorts.h"
-#include "platform/VirtualPcSpeaker.h"
+#include "platform/sound/PcSpeakerPorts.h"
+#include "platform/sound/VirtualPcSpeaker.h"
 
 #include <QMetaEnum>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "support/ModalWatcher.h"
 
 #include "forms/Unit1.h"
-#include "platform/StartingEnvironment.h"
-#include "platform/AlarmTimer.h"
+#include "platform/process/StartingEnvironment.h"
+#include "platform/time/AlarmTimer.h"
 
 #include <QDir>
 #include <QFile>

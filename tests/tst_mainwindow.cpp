@@ -3,7 +3,7 @@
 #include "support/ModalWatcher.h"
 
 #include "forms/TimePickerEdit.h"
-#include "platform/AlarmTimer.h"
+#include "platform/time/AlarmTimer.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -2,11 +2,11 @@
 #include "support/AppWindows.h"
 #include "support/ModalWatcher.h"
 
-#include "forms/AlarmRhythm.h"
+#include "alarm/AlarmRhythm.h"
 #include "forms/TimePickerEdit.h"
 
 #include "components/DzOdeum.h"
-#include "platform/AlarmTimer.h"
+#include "platform/time/AlarmTimer.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Fakes.h"
 
-#include "platform/PcSpeakerPorts.h"
-#include "platform/VirtualPcSpeaker.h"
+#include "platform/sound/PcSpeakerPorts.h"
+#include "platform/sound/VirtualPcSpeaker.h"
 
 #include <QTest>
 

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/AlarmTimer.h"
-#include "platform/Clock.h"
+#include "platform/time/AlarmTimer.h"
+#include "platform/time/Clock.h"
 #include "platform/Platform.h"
-#include "platform/ScreenWake.h"
-#include "platform/ShellOpen.h"
-#include "platform/SpeakerHardware.h"
-#include "platform/WakeAlarm.h"
-#include "platform/speaker/SpeakerDevice.h"
+#include "platform/power/ScreenWake.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/sound/SpeakerHardware.h"
+#include "platform/power/WakeAlarm.h"
+#include "platform/sound/SpeakerDevice.h"
 
 #include <QCoreApplication>
 #include <QStringList>

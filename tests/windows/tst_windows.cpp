@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows platform layer against the system it calls (run under Wine).
-#include "platform/ScreenWake.h"
-#include "platform/ShellExecute_win.h"
-#include "platform/SpeakerHardware.h"
-#include "platform/speaker/AudibleEndpoint_win.h"
+#include "platform/power/ScreenWake.h"
+#include "platform/shell/ShellExecute_win.h"
+#include "platform/sound/SpeakerHardware.h"
+#include "platform/sound/windows/AudibleEndpoint_win.h"
 
 #include <windows.h>
 
