@@ -2,7 +2,6 @@
 #include "CommandLine.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -55,17 +54,26 @@ int toolkitOptionLength(std::string_view argument)
     return 0;
 }
 
+bool asksForHelp(std::string_view argument)
+{
+    return argument == "--help" || argument == "-h";
+}
+
+bool asksForVersion(std::string_view argument)
+{
+    return argument == "--version";
+}
+
 } // namespace
 
 std::optional<int> answerHelpOrVersion(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        const char *argument = argv[i];
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
+        if (asksForHelp(argv[i])) {
             std::fputs(Usage, stdout);
             return 0;
         }
-        if (std::strcmp(argument, "--version") == 0) {
+        if (asksForVersion(argv[i])) {
             std::fputs(Version, stdout);
             return 0;
         }
@@ -76,7 +84,7 @@ std::optional<int> answerHelpOrVersion(int argc, char *argv[])
 std::optional<int> refuseOtherArguments(int argc, char *argv[])
 {
     for (int i = 1; i < argc;) {
-        const int length = toolkitOptionLength(argv[i]);
+        const int length = asksForHelp(argv[i]) || asksForVersion(argv[i]) ? 1 : toolkitOptionLength(argv[i]);
         if (length == 0) {
             std::fprintf(stderr,
                          "Godzinarz: nieznany argument „%s”; program ustawia się w swoim oknie.\n"

@@ -7,6 +7,6 @@
 // only what every desktop program answers. Returns the exit status when the
 // program should end at once, having written its answer.
 std::optional<int> answerHelpOrVersion(int argc, char *argv[]);
-// Anything but the toolkit's own options is a mistake, refused before the
-// display is opened.
+// Anything but help, version and the toolkit's own options is a mistake,
+// refused before the display is opened, and before help is answered.
 std::optional<int> refuseOtherArguments(int argc, char *argv[]);

@@ -46,8 +46,12 @@ void reportNoDisplay(QtMsgType type, const QMessageLogContext &, const QString &
         startMessages.append(message);
         return;
     }
-    std::fprintf(stderr, "Godzinarz: nie można otworzyć ekranu; program potrzebuje pulpitu graficznego "
-                         "(zmienna DISPLAY lub WAYLAND_DISPLAY).\n");
+#ifdef Q_OS_WIN
+    const QString why = QStringLiteral("nie można otworzyć ekranu.");
+#else
+    const QString why = whyNoScreen(WindowSystemEnvironment::ofThisProcess());
+#endif
+    std::fprintf(stderr, "Godzinarz: %s\n", why.toLocal8Bit().constData());
     std::_Exit(EXIT_FAILURE);
 }
 
@@ -75,10 +79,12 @@ void endOnSignal(int signalNumber)
 
 int runProgram(int argc, char *argv[])
 {
-    if (const auto answered = answerHelpOrVersion(argc, argv))
-        return *answered;
+    // A mistyped argument is refused even beside --help: the person learns
+    // of it rather than thinking it was taken.
     if (const auto refused = refuseOtherArguments(argc, argv))
         return *refused;
+    if (const auto answered = answerHelpOrVersion(argc, argv))
+        return *answered;
 #ifndef Q_OS_WIN
     avoidUnansweringSessionBus();
     preferX11InWaylandSession();

@@ -1,9 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the program answers on its command line, with a display and without:
-# help and version on standard output and at once, anything else refused with
-# a Polish message and status 2 before the display is looked at; never a
-# window.
+# help and version on standard output and at once, anything else (also beside
+# them) refused with a Polish message and status 2 before the display is
+# looked at; never a window.
 source "$(dirname "$0")/lib.sh"
 
 check() { # DISPLAY(yes|no) EXPECTED_STATUS EXPECTED_OUTPUT_PATTERN ARGUMENTS...
@@ -28,6 +28,9 @@ for display in yes no; do
   check $display 2 'nieznany argument „--wersja”' --wersja
   # Qt's own options pass; what follows them is still looked at.
   check $display 2 'nieznany argument „plik.txt”' -style Fusion plik.txt
+  # A mistake beside help or version is refused too, wherever it stands.
+  check $display 2 'nieznany argument „--bogus”' --help --bogus
+  check $display 2 'nieznany argument „--bogus”' --bogus --version
 done
 shown=$( (xdotool search --onlyvisible --name . 2>/dev/null || true) | wc -l)
 [ "$shown" -eq 0 ] || fail "a window was shown: $(shown_windows)"
