@@ -3,8 +3,9 @@
 # Installs what Godzinarz needs to build and run on Debian 12 and 13, and
 # with --tests what its tests need as well, with --desktop-tests what its
 # tests in an X server with a sound server need, with --bench what its
-# benchmarks need, with --windows what building the Windows program needs,
-# with --windows-tests that and Wine to run it.
+# benchmarks need, with --package what building its Debian package needs,
+# with --windows what building the Windows program needs, with
+# --windows-tests that and Wine to run it.
 set -euo pipefail
 
 SUDO=""
@@ -36,6 +37,7 @@ case "${1:-}" in
   # the alarm clocks Godzinarz is compared with, and the session bus that
   # holds their settings
   --bench) PACKAGES+=("${DESKTOP_PACKAGES[@]}" gnome-clocks alarm-clock-applet kalarm dbus) ;;
+  --package) PACKAGES+=(dpkg-dev) ;;
   --windows) PACKAGES+=("${WINDOWS_PACKAGES[@]}") ;;
   --windows-tests) PACKAGES+=("${WINDOWS_TEST_PACKAGES[@]}") ;;
   --desktop-tests) PACKAGES+=("${DESKTOP_PACKAGES[@]}") ;;
