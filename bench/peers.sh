@@ -122,12 +122,16 @@ give_kalarm_calendars() {
     done
   } > "$XDG_CONFIG_HOME/kalarmresources"
 }
+# KAlarm's flag for a sound repeated until the alarm is acknowledged, as
+# Godzinarz's melody is (kalarmiface.h's REPEAT_SOUND); without it KAlarm
+# plays the sound once and then shows a silent window.
+KALARM_REPEAT_SOUND=8
 set_kalarm_alarm() { # SECONDS_AHEAD: the first whole minute at least that far
   local at
   at=$(date -d "@$(( ($(date +%s) + $1 + 59) / 60 * 60 ))" +%Y-%m-%dT%H:%M)
   for _ in $(seq 100); do
     gdbus call --session -d org.kde.kalarm -o /kalarm -m org.kde.kalarm.kalarm.scheduleMessage \
-      "bench" "$at" 0 0 "" "" "" "/usr/share/sounds/freedesktop/stereo/alarm-clock-elapsed.oga" 0 "" 0 0 \
+      "bench" "$at" 0 "$KALARM_REPEAT_SOUND" "" "" "" "/usr/share/sounds/freedesktop/stereo/alarm-clock-elapsed.oga" 0 "" 0 0 \
       > /dev/null 2>&1 && return 0
     sleep 0.2
   done
